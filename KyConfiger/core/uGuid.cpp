@@ -1,0 +1,8 @@
+#include "uGuid.h"
+
+#include <QUuid>
+
+QString NewGuidText()
+{
+    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+}

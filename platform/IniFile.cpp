@@ -1,0 +1,97 @@
+#include "IniFile.h"
+
+#include "atomicFile.h"
+
+#include <SimpleIni.h>
+
+// CSimpleIniA is SimpleIni's case-insensitive flavour (CSimpleIniCaseA would match names exactly).
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+namespace platform {
+namespace {
+
+// Loads the file when it is there; a missing file is an empty document.
+bool loadDocument(const std::string& path, CSimpleIniA& ini)
+{
+    std::string content;
+    if (!readWholeFile(path, content))
+        return false;
+    return ini.LoadData(content) >= 0;
+}
+
+int leadingInteger(const char* text)
+{
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text)
+        return 0;
+    if (value > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (value < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+IniFile::IniFile(std::string path) : path_(std::move(path)) {}
+
+bool IniFile::exists() const
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path_, ec);
+}
+
+std::string IniFile::readString(const std::string& section, const std::string& key,
+                                const std::string& defaultValue) const
+{
+    CSimpleIniA ini;
+    if (!loadDocument(path_, ini))
+        return defaultValue;
+    const char* value = ini.GetValue(section.c_str(), key.c_str(), nullptr);
+    return value ? std::string(value) : defaultValue;
+}
+
+int IniFile::readInt(const std::string& section, const std::string& key, int defaultValue) const
+{
+    CSimpleIniA ini;
+    if (!loadDocument(path_, ini))
+        return defaultValue;
+    const char* value = ini.GetValue(section.c_str(), key.c_str(), nullptr);
+    return value ? leadingInteger(value) : defaultValue;
+}
+
+bool IniFile::writeString(const std::string& section, const std::string& key, const std::string& value)
+{
+    return writeStrings(section, {{key, value}});
+}
+
+bool IniFile::writeInt(const std::string& section, const std::string& key, int value)
+{
+    return writeString(section, key, std::to_string(value));
+}
+
+bool IniFile::writeStrings(const std::string& section,
+                           const std::vector<std::pair<std::string, std::string>>& keysAndValues)
+{
+    CSimpleIniA ini;
+    ini.SetSpaces(false);
+    if (exists() && !loadDocument(path_, ini))
+        return false; // never replace a file we could not read with one that lacks its other keys
+    for (const auto& [key, value] : keysAndValues) {
+        if (ini.SetValue(section.c_str(), key.c_str(), value.c_str()) < 0)
+            return false;
+    }
+    std::string content;
+    if (ini.Save(content, false) < 0)
+        return false;
+    return writeFileAtomically(path_, content);
+}
+
+} // namespace platform

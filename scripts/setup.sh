@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project needs to build, test and run.
+set -euo pipefail
+packages=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+    nlohmann-json3-dev libcjson-dev libsimpleini-dev libhidapi-dev libgtest-dev
+    xvfb xauth
+)
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update
+$SUDO apt-get install -y --no-install-recommends "${packages[@]}"

@@ -1,0 +1,37 @@
+#include "fileNames.h"
+
+#include "TempDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+TEST(FileNames, SafeNameCheck)
+{
+    struct Case {
+        const char* name;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"STORAGE-1", true},  {"游戏 配置", true},   {"a.b", true},     {"", false},
+        {"a/b", false},       {"a\\b", false},      {"C:x", false},    {"..", false},
+        {"a..b", false},      {".", false},         {"tab\there", false}, {"nl\n", false},
+        {"del\x7f", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::isSafeFileName(c.name), c.safe) << '"' << c.name << '"';
+}
+
+TEST(FileNames, ListsMatchingFilesCaseInsensitivelyInNameOrder)
+{
+    testsupport::TempDataFolder folder;
+    for (const char* name : {"b.ky", "A.KY", "c.Ky", "a.ky", "notes.txt", "x.ky.bak", ".ky-save-1"})
+        std::fclose(std::fopen((folder.path() + name).c_str(), "w"));
+    std::filesystem::create_directory(folder.path() + "dir.ky");
+
+    const auto listed = platform::listFilesWithExtension(folder.path(), ".ky");
+    const std::string p = folder.path();
+    EXPECT_EQ(listed, (std::vector<std::string>{p + "A.KY", p + "a.ky", p + "b.ky", p + "c.Ky"}));
+    EXPECT_TRUE(platform::listFilesWithExtension(p + "missing", ".ky").empty());
+}

@@ -1,0 +1,68 @@
+#include "IniFile.h"
+
+#include "atomicFile.h"
+#include "FileSizeLimit.h"
+#include "TempDataFolder.h"
+
+#include <gtest/gtest.h>
+
+using platform::IniFile;
+
+TEST(IniFile, MissingFileOrKeyReadsTheDefault)
+{
+    testsupport::TempDataFolder folder;
+    IniFile ini(folder.path() + "tavron_user.ini");
+    EXPECT_FALSE(ini.exists());
+    EXPECT_EQ(ini.readInt("User Setting", "LangID", 2052), 2052);
+    EXPECT_EQ(ini.readString("Tavrond", "currentProfilePath", "none"), "none");
+}
+
+TEST(IniFile, WritesKeyEqualsValueWithoutByteOrderMarkAndReadsIgnoringCase)
+{
+    testsupport::TempDataFolder folder;
+    IniFile ini(folder.path() + "tavron_user.ini");
+    ASSERT_TRUE(ini.writeInt("User Setting", "LangID", 2057));
+    ASSERT_TRUE(ini.writeStrings("Tavrond", {{"currentProfileId", "{A}"}, {"currentProfilePath", "/d/游戏.ky"}}));
+    ASSERT_TRUE(ini.writeInt("user setting", "langid", 2052));
+
+    std::string text;
+    ASSERT_TRUE(platform::readWholeFile(ini.path(), text));
+    EXPECT_EQ(text.rfind("[User Setting]", 0), 0u) << text;
+    EXPECT_NE(text.find("LangID=2052"), std::string::npos) << text;
+    EXPECT_NE(text.find("currentProfilePath=/d/游戏.ky"), std::string::npos) << text;
+    EXPECT_EQ(ini.readString("TAVROND", "CURRENTPROFILEID"), "{A}");
+}
+
+TEST(IniFile, ReadsEveryTimeFromTheFile)
+{
+    testsupport::TempDataFolder folder;
+    IniFile reader(folder.path() + "u.ini");
+    IniFile writer(folder.path() + "u.ini");
+    ASSERT_TRUE(writer.writeInt("S", "k", 1));
+    EXPECT_EQ(reader.readInt("S", "k", 0), 1);
+    ASSERT_TRUE(writer.writeInt("S", "k", 2));
+    EXPECT_EQ(reader.readInt("S", "k", 0), 2);
+}
+
+TEST(IniFile, IntegerValues)
+{
+    testsupport::TempDataFolder folder;
+    ASSERT_TRUE(platform::writeFileAtomically(folder.path() + "u.ini", "[S]\r\na=12abc\r\nb=x\r\nc=-3\r\nd= 40 \r\n"));
+    IniFile ini(folder.path() + "u.ini");
+    EXPECT_EQ(ini.readInt("S", "a", 9), 12);
+    EXPECT_EQ(ini.readInt("S", "b", 9), 0);
+    EXPECT_EQ(ini.readInt("S", "c", 9), -3);
+    EXPECT_EQ(ini.readInt("S", "d", 9), 40);
+}
+
+TEST(IniFile, FailedWriteKeepsTheOldFile)
+{
+    testsupport::TempDataFolder folder;
+    IniFile ini(folder.path() + "u.ini");
+    ASSERT_TRUE(ini.writeString("S", "k", "old"));
+    {
+        testsupport::FileSizeLimit limit(4);
+        EXPECT_FALSE(ini.writeString("S", "k", "a much longer value"));
+    }
+    EXPECT_EQ(ini.readString("S", "k"), "old");
+}
