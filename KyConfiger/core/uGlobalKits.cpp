@@ -132,39 +132,47 @@ void TGlobalKits::NotifyPlayorEntModeChange(int Param)
     notifyMonitor(platform::WM_WORKING_MODE_CHANGED, Param);
 }
 
+std::optional<TPlayModeSlots> TGlobalKits::playModeSlots() const
+{
+    if (!FProfileClass)
+        return std::nullopt;
+    return std::optional<TPlayModeSlots>(std::in_place, *FProfileClass, FMacroClass.get());
+}
+
 void TGlobalKits::updateAllPlayModeProfile()
 {
-    if (FProfileClass)
-        TPlayModeSlots(*FProfileClass, FMacroClass.get()).updateAllPlayModeProfile();
+    if (auto slotNumbers = playModeSlots())
+        slotNumbers->updateAllPlayModeProfile();
 }
 
 void TGlobalKits::getAllPlayModeRelativeProfileList(QStringList* profileIdlist) const
 {
-    if (FProfileClass)
-        TPlayModeSlots(*FProfileClass, FMacroClass.get()).getAllPlayModeRelativeProfileList(profileIdlist);
+    if (auto slotNumbers = playModeSlots())
+        slotNumbers->getAllPlayModeRelativeProfileList(profileIdlist);
 }
 
 int TGlobalKits::getPlayModeComboIndex(int HIDCODE) const
 {
-    return FProfileClass ? TPlayModeSlots(*FProfileClass, FMacroClass.get()).getPlayModeComboIndex(HIDCODE) : -1;
+    auto slotNumbers = playModeSlots();
+    return slotNumbers ? slotNumbers->getPlayModeComboIndex(HIDCODE) : -1;
 }
 
 void TGlobalKits::updateAllPlayModeComboIndex()
 {
-    if (FProfileClass)
-        TPlayModeSlots(*FProfileClass, FMacroClass.get()).updateAllPlayModeComboIndex();
+    if (auto slotNumbers = playModeSlots())
+        slotNumbers->updateAllPlayModeComboIndex();
 }
 
 void TGlobalKits::updateAllPlayModeMacroIndex()
 {
-    if (FProfileClass)
-        TPlayModeSlots(*FProfileClass, FMacroClass.get()).updateAllPlayModeMacroIndex();
+    if (auto slotNumbers = playModeSlots())
+        slotNumbers->updateAllPlayModeMacroIndex();
 }
 
 int TGlobalKits::getPlayModeMacroIndex(int HIDCODE, const QString& macroId) const
 {
-    return FProfileClass ? TPlayModeSlots(*FProfileClass, FMacroClass.get()).getPlayModeMacroIndex(HIDCODE, macroId)
-                         : -1;
+    auto slotNumbers = playModeSlots();
+    return slotNumbers ? slotNumbers->getPlayModeMacroIndex(HIDCODE, macroId) : -1;
 }
 
 bool TGlobalKits::ExportProfilesAndMacros(const QString& profilePath, int) const

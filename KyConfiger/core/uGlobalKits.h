@@ -5,6 +5,7 @@
 // short-lived kits only read and write settings and hold no store, library or link. Main thread only.
 
 #include "gl.h"
+#include "uPlayModeSlots.h"
 #include "uUserSettings.h"
 
 #include <QString>
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TKyHID;
 class TMacroClass;
@@ -66,6 +68,8 @@ public:
 private:
     void loadMacroLibrary();
     void loadStartProfile();
+    // The slot numbering of the loaded profile; none in a kit that was never initialised.
+    std::optional<TPlayModeSlots> playModeSlots() const;
 
     std::unique_ptr<TProfileClass> FProfileClass;
     std::unique_ptr<TMacroClass> FMacroClass;

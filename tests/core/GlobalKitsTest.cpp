@@ -169,3 +169,22 @@ TEST_F(GlobalKits, KeyboardLinkIsTheStoredOneElseTheMainWindows)
     EXPECT_EQ(kit.getPlayModeComboIndex(4), -1);
     EXPECT_FALSE(kit.ExportProfilesAndMacros(data + "x.kypkg"));
 }
+
+TEST_F(GlobalKits, SlotsAndPackagesWorkOnTheKitsStoreAndLibrary)
+{
+    writeProfileFixture(data, "STORAGE-1", "C >B");
+    writeProfileFixture(data, "B", "C M");
+    TGlobalKits kit;
+    kit.Init();
+    kit.updateAllPlayModeProfile();
+    EXPECT_EQ(kit.getPlayModeComboIndex(4), 1);
+    QStringList related;
+    kit.getAllPlayModeRelativeProfileList(&related);
+    EXPECT_EQ(related, QStringList({"{B}"}));
+
+    ASSERT_TRUE(kit.ExportProfilesAndMacros(data + "all.kypkg"));
+    QFile::remove(data + "B.ky");
+    ASSERT_TRUE(kit.ImportProfilesAndMacros(data + "all.kypkg", kWorkModeNormal));
+    EXPECT_EQ(kit.ProfileClass()->profileList().size(), 2);
+    EXPECT_EQ(readProfileFixture(data + "B.ky").modes[0].keymaps[0].comboKeyIndex, 2);
+}
