@@ -1,0 +1,28 @@
+#include "uLanguageController.h"
+
+#include "debugLog.h"
+
+#include <QCoreApplication>
+
+TLanguageController::TLanguageController(QObject* parent) : QObject(parent)
+{
+    if (!FEnglish.load(QStringLiteral(":/i18n/ky_en.qm")))
+        platform::debugLog("TLanguageController: the English translation is missing");
+}
+
+TLanguageController::~TLanguageController()
+{
+    if (FEnglishInstalled)
+        QCoreApplication::removeTranslator(&FEnglish);
+}
+
+void TLanguageController::SetLanguage(int langId)
+{
+    const bool english = langId != kLanguageSource;
+    if (english && !FEnglishInstalled)
+        FEnglishInstalled = QCoreApplication::installTranslator(&FEnglish);
+    else if (!english && FEnglishInstalled)
+        FEnglishInstalled = !QCoreApplication::removeTranslator(&FEnglish);
+    FLanguageId = english ? kLanguageEnglish : kLanguageSource;
+    emit LanguageChanged();
+}
