@@ -1,6 +1,7 @@
 #include "uLanguageController.h"
 
 #include "debugLog.h"
+#include "gl.h"
 
 #include <QCoreApplication>
 
@@ -18,11 +19,12 @@ TLanguageController::~TLanguageController()
 
 void TLanguageController::SetLanguage(int langId)
 {
-    const bool english = langId != kLanguageSource;
+    const bool english = langId != kLangIdSource;
     if (english && !FEnglishInstalled)
         FEnglishInstalled = QCoreApplication::installTranslator(&FEnglish);
     else if (!english && FEnglishInstalled)
         FEnglishInstalled = !QCoreApplication::removeTranslator(&FEnglish);
-    FLanguageId = english ? kLanguageEnglish : kLanguageSource;
+    FLanguageId = english ? kLangIdEnglish : kLangIdSource;
+    SetActiveLangID(FLanguageId);
     emit LanguageChanged();
 }

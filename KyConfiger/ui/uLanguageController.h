@@ -6,10 +6,6 @@
 #include <QObject>
 #include <QTranslator>
 
-// Language ids: the source texts and the English translation.
-inline constexpr int kLanguageSource = 2052;
-inline constexpr int kLanguageEnglish = 2057;
-
 class TLanguageController : public QObject {
     Q_OBJECT
 public:
