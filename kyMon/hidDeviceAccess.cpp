@@ -35,7 +35,7 @@ int writeMouseKind(HidDeviceHandles& handles, uint8_t kind, uint8_t buttons, uin
 std::unique_ptr<platform::HidOutputHandle> findHidDevice(platform::HidOutputBus& bus, uint16_t vendorId,
                                                          uint16_t productId, uint16_t usagePage, uint16_t usage)
 {
-    for (const platform::HidCollectionInfo& collection : bus.collections()) {
+    for (const platform::HidOutputCollection& collection : bus.collections()) {
         if (collection.vendorId != vendorId || collection.productId != productId)
             continue;
         platform::debugLog("VendorID:%x, ProductID:%x, UsagePage: %x,Usage:%x\n", collection.vendorId,

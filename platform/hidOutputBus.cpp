@@ -29,9 +29,9 @@ class HidapiOutputBus : public HidOutputBus {
 public:
     HidapiOutputBus() { available_ = hid_init() == 0; }
 
-    std::vector<HidCollectionInfo> collections() override
+    std::vector<HidOutputCollection> collections() override
     {
-        std::vector<HidCollectionInfo> found;
+        std::vector<HidOutputCollection> found;
         if (!available_)
             return found;
         hid_device_info* list = hid_enumerate(0, 0);
@@ -44,7 +44,7 @@ public:
         return found;
     }
 
-    std::unique_ptr<HidOutputHandle> open(const HidCollectionInfo& collection) override
+    std::unique_ptr<HidOutputHandle> open(const HidOutputCollection& collection) override
     {
         if (!available_)
             return nullptr;

@@ -13,7 +13,7 @@
 namespace platform {
 
 // One HID collection present in the system.
-struct HidCollectionInfo {
+struct HidOutputCollection {
     uint16_t vendorId = 0;
     uint16_t productId = 0;
     uint16_t usagePage = 0;
@@ -35,9 +35,9 @@ class HidOutputBus {
 public:
     virtual ~HidOutputBus() = default;
     // The collections present now, in enumeration order.
-    virtual std::vector<HidCollectionInfo> collections() = 0;
+    virtual std::vector<HidOutputCollection> collections() = 0;
     // Opens a listed collection for reading and writing; null when it cannot be opened.
-    virtual std::unique_ptr<HidOutputHandle> open(const HidCollectionInfo& collection) = 0;
+    virtual std::unique_ptr<HidOutputHandle> open(const HidOutputCollection& collection) = 0;
 };
 
 // The system's HID collections through hidapi (hidraw).

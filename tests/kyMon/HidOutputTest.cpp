@@ -20,8 +20,8 @@ SimulatedHidBus::Report padded(std::vector<uint8_t> prefix)
     return prefix;
 }
 
-const platform::HidCollectionInfo kWiredVendor{0x0483, 0x5B12, 0xFF60, 0x61, "wired-vendor"};
-const platform::HidCollectionInfo kReceiverVendor{0x1915, 0x4346, 0xFF00, 0x61, "receiver-vendor"};
+const platform::HidOutputCollection kWiredVendor{0x0483, 0x5B12, 0xFF60, 0x61, "wired-vendor"};
+const platform::HidOutputCollection kReceiverVendor{0x1915, 0x4346, 0xFF00, 0x61, "receiver-vendor"};
 
 class HidOutput : public ::testing::Test {
 protected:

@@ -21,7 +21,7 @@ public:
     using Report = std::vector<uint8_t>;
 
     struct Collection {
-        platform::HidCollectionInfo info;
+        platform::HidOutputCollection info;
         bool present = true;
         bool openable = true;
         bool failWrites = false;
@@ -35,7 +35,7 @@ public:
     static constexpr const char* kVirtualOut = "virtual-usage-1";
     static constexpr const char* kVirtualIn = "virtual-usage-2";
 
-    void attach(const platform::HidCollectionInfo& info)
+    void attach(const platform::HidOutputCollection& info)
     {
         std::lock_guard lock(mutex_);
         if (Collection* existing = find(info.path)) {
@@ -101,9 +101,9 @@ public:
         return waitUntil([&] { return enumerations_ >= count; });
     }
 
-    std::vector<platform::HidCollectionInfo> collections() override
+    std::vector<platform::HidOutputCollection> collections() override
     {
-        std::vector<platform::HidCollectionInfo> present;
+        std::vector<platform::HidOutputCollection> present;
         {
             std::lock_guard lock(mutex_);
             for (const auto& collection : collections_) {
@@ -116,7 +116,7 @@ public:
         return present;
     }
 
-    std::unique_ptr<platform::HidOutputHandle> open(const platform::HidCollectionInfo& info) override
+    std::unique_ptr<platform::HidOutputHandle> open(const platform::HidOutputCollection& info) override
     {
         std::unique_ptr<platform::HidOutputHandle> handle;
         {

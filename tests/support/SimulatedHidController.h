@@ -1,6 +1,6 @@
 #pragma once
-// A HID bus for tests: collections are attached and detached by the test, and each HID controller
-// made on the bus sees them as the system's controller would. What sits behind a collection (a
+// The HID collections of a simulated machine, for tests: the test attaches and detaches them, and
+// each HID controller made on it sees them as the system's controller would. What sits behind a collection (a
 // simulated keyboard, a virtual device) decides how its writes end and what it answers.
 // Every event, replies included, reaches the owner from one delivery thread per controller through
 // the owner's dispatch function, in order; replies come `replyDelay` after the write.
@@ -35,12 +35,12 @@ public:
 
 class SimulatedHidController;
 
-class SimulatedHidBus {
+class SimulatedHidSystem {
 public:
-    SimulatedHidBus() = default;
-    ~SimulatedHidBus();
-    SimulatedHidBus(const SimulatedHidBus&) = delete;
-    SimulatedHidBus& operator=(const SimulatedHidBus&) = delete;
+    SimulatedHidSystem() = default;
+    ~SimulatedHidSystem();
+    SimulatedHidSystem(const SimulatedHidSystem&) = delete;
+    SimulatedHidSystem& operator=(const SimulatedHidSystem&) = delete;
 
     // `device` may be empty: a collection nothing answers on, whose writes succeed.
     void attach(const platform::HidCollectionInfo& collection, std::shared_ptr<SimulatedHidDevice> device = {});
@@ -73,7 +73,7 @@ private:
 
 class SimulatedHidController : public platform::HidController {
 public:
-    SimulatedHidController(SimulatedHidBus& bus, std::chrono::milliseconds replyDelay);
+    SimulatedHidController(SimulatedHidSystem& bus, std::chrono::milliseconds replyDelay);
     ~SimulatedHidController() override;
 
     std::vector<platform::HidCollectionInfo> enumerate() override;
@@ -85,7 +85,7 @@ public:
     bool isReading(const platform::HidCollectionInfo& collection) const;
 
 private:
-    friend class SimulatedHidBus;
+    friend class SimulatedHidSystem;
     struct Pending {
         std::chrono::steady_clock::time_point due;
         std::function<void(const platform::HidEvents&)> event;
@@ -98,7 +98,7 @@ private:
     void queue(std::chrono::milliseconds delay, std::function<void(const platform::HidEvents&)> event);
     void deliver();
 
-    SimulatedHidBus& bus_;
+    SimulatedHidSystem& bus_;
     const std::chrono::milliseconds replyDelay_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
