@@ -67,6 +67,20 @@ int IniFile::readInt(const std::string& section, const std::string& key, int def
     return value ? leadingInteger(value) : defaultValue;
 }
 
+std::vector<std::pair<std::string, std::string>> IniFile::readSection(const std::string& section) const
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+    CSimpleIniA ini;
+    if (!loadDocument(path_, ini))
+        return entries;
+    CSimpleIniA::TNamesDepend keys;
+    ini.GetAllKeys(section.c_str(), keys);
+    keys.sort(CSimpleIniA::Entry::LoadOrder());
+    for (const CSimpleIniA::Entry& key : keys)
+        entries.emplace_back(key.pItem, ini.GetValue(section.c_str(), key.pItem, ""));
+    return entries;
+}
+
 bool IniFile::writeString(const std::string& section, const std::string& key, const std::string& value)
 {
     return writeStrings(section, {{key, value}});

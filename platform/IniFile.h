@@ -21,6 +21,8 @@ public:
                            const std::string& defaultValue = {}) const;
     // A missing key gives `defaultValue`; a value that does not start with a number reads as 0.
     int readInt(const std::string& section, const std::string& key, int defaultValue) const;
+    // Every key of a section with its value, in file order; empty when the file or section is missing.
+    std::vector<std::pair<std::string, std::string>> readSection(const std::string& section) const;
 
     // Write one or several keys in a single replacement of the file, creating it when missing.
     bool writeString(const std::string& section, const std::string& key, const std::string& value);

@@ -1,25 +1,20 @@
 #include "dataFolder.h"
 
-#include <cstdlib>
+#include "environment.h"
+
 #include <filesystem>
 #include <system_error>
 
 namespace platform {
 namespace {
 
-std::string envValue(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? std::string(value) : std::string();
-}
-
 std::string chooseFolder()
 {
-    if (std::string overridden = envValue("KY_DATA_DIR"); !overridden.empty())
+    if (std::string overridden = environmentValue("KY_DATA_DIR"); !overridden.empty())
         return overridden;
-    std::string base = envValue("XDG_DATA_HOME");
+    std::string base = environmentValue("XDG_DATA_HOME");
     if (base.empty()) {
-        const std::string home = envValue("HOME");
+        const std::string home = environmentValue("HOME");
         if (home.empty())
             return {};
         base = home + "/.local/share";

@@ -6,6 +6,7 @@
 // the store is then left exactly as it was.
 
 #include "uConst.h"
+#include "uMacroList.h"
 
 #include <QString>
 #include <QStringList>
@@ -78,7 +79,57 @@ public:
     // Empties both entries of `modes`.
     void ClearModes();
 
+    // ---- One key's assignment in the active mode (uProfileKeyMap.cpp) ----
+    // A key is stored only when its assignment differs from the default (type 1 to itself); entries are
+    // identified by `hidcode` alone, at most one per code; `KeyLocation` is carried, never compared.
+
+    // Index of the entry with that code; -1 when none or no profile is loaded. Negative codes never match.
+    int findKeyMapItem(uint32_t HidCode, int KeyLocation) const;
+    // The stored entry, or the default assignment of the `hidcode` and `keyName` the caller left in keymap
+    // (`KeyLocation` 0). Always true.
+    bool getCurrentKeyMap(int HIDCODE, int KeyLocation, TKEYMAP& keymap) const;
+    static TKEYMAP GetDefaultKeyMap(int HIDCODE);
+    // Stores the assignment (a key back at its default loses its entry) and saves the profile; the result
+    // is the save's. Without a loaded profile it goes to the default profile file. saveType has no effect.
+    bool SaveCurrentKeyMap(const TKEYMAP& keyMap, int saveType = 0);
+
+    // ---- Lighting: type 0 the key surface, any other type the back face (uProfileKeyMap.cpp) ----
+    TLIGHTMODE GetCurrentLightMode(int lightmodeType) const;
+    // Replaces the block and saves the profile; the result is the save's.
+    bool SetCurrentLightMode(int lightmodeType, const TLIGHTMODE& lightMode);
+
+    // ---- Macros held in the active mode of the loaded profile (uProfileMacros.cpp) ----
+    // The rules of the macro library (uMacro.h), except: MacroNew only fills in the 50 ms of a fixed delay
+    // given as 0 (other delay types stay as given); there is no change of steps into mouse steps; every
+    // edit saves the profile file. Without a loaded profile nothing is found and no edit is made.
+    TMACRO findMacro(const QString& macroId) const;
+    TMACRO getMacro(const QString& macroId) const { return findMacro(macroId); }
+    int findMacroIndex(const QString& macroId) const;
+    int getMacroIndex(const QString& macroId) const { return findMacroIndex(macroId); }
+    void SetMacroDelayType(const QString& macroId, int delayType, int defaultDelay);
+    bool MacroNew(const TMACRO& newMacro, const QString& macroIdAfter);
+    bool MacroSaveItems(const QString& macroId, const std::vector<TMACROITEM>& Items, int ItemSize);
+    bool MacrosaveMacroTofile(const TMACRO& macro, const QString& FILENAME);
+    TMACRO MacroloadMacroFromfile(const QString& FILENAME);
+    bool MacroMoveDownMacroItem(const QString& macroId, int macroItemIndex);
+    bool MacroMoveUpMacroItem(const QString& macroId, int macroItemIndex);
+    bool MacroChangeMacroItemDelayValue(const QString& macroId, int macroItemIndex, uint32_t DelayVAlue);
+    bool MacroChangeMacroItemKeyName(const QString& macroId, int macroItemIndex, int HidCode);
+    bool MacroDeleteMacroItem(const QString& macroId, int macroItemIndex);
+    bool MacroChangeMacroName(const QString& macroId, const QString& macroName);
+    bool MacroClearMacroItems(const QString& macroId);
+    TMACROITEM MacroGetMacroItem(const QString& macroId, int macroItemIndex) const;
+    bool MacroDelete(const QString& macroId);
+    TMacroNameArray getCurrentMacroNameList() const;
+    TMacroInfoArray getCurrentMacroInfoList() const; // name and id filled, other fields empty
+
 private:
+    TSETTINGMODE& activeSettingMode();
+    const TSETTINGMODE& activeSettingMode() const;
+    bool RemoveKeyMapEntry(int hidcode);
+    TMacroList macroEditor();
+    TMacroListView macroViewer() const;
+
     bool FIsLoad = false;
     TPROFILE FProfile;
     QStringList FProfileList;

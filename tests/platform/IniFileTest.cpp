@@ -66,3 +66,15 @@ TEST(IniFile, FailedWriteKeepsTheOldFile)
     }
     EXPECT_EQ(ini.readString("S", "k"), "old");
 }
+
+TEST(IniFile, ReadsAWholeSectionInFileOrder)
+{
+    testsupport::TempDataFolder folder;
+    IniFile ini(folder.path() + "u.ini");
+    EXPECT_TRUE(ini.readSection("Color Setting").empty());
+    ASSERT_TRUE(ini.writeString("Color Setting", "Color3", "FF0000"));
+    ASSERT_TRUE(ini.writeString("Color Setting", "Color1", "00FF00"));
+    ASSERT_TRUE(ini.writeString("Other", "Color9", "0000FF"));
+    const std::vector<std::pair<std::string, std::string>> expected{{"Color3", "FF0000"}, {"Color1", "00FF00"}};
+    EXPECT_EQ(ini.readSection("color setting"), expected);
+}
