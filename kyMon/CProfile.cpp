@@ -1,0 +1,141 @@
+#include "CProfile.h"
+
+#include "CJsonObject.h"
+#include "debugLog.h"
+#include "fileNames.h"
+#include "recordReaders.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+inline constexpr const char* kProfileFileExtension = ".ky";
+
+LightBlock readLightBlock(const CJsonObject& block)
+{
+    LightBlock light;
+    block.readInt("mode", light.mode);
+    block.readInt("brightness", light.brightness);
+    block.readInt("speed", light.speed);
+    block.readInt("LightUp", light.LightUp);
+    block.readInt("R", light.R);
+    block.readInt("G", light.G);
+    block.readInt("B", light.B);
+    block.readInt("H", light.H);
+    block.readInt("S", light.S);
+    block.readInt("V", light.V);
+    block.readInt("L", light.L);
+    return light;
+}
+
+ProfileMode readProfileMode(const CJsonObject& entry)
+{
+    ProfileMode mode;
+    mode.keymaps = readRecordList<KeymapRecord>(entry, "keymaps", readKeymapRecord);
+    mode.macros = readRecordList<MacroRecord>(entry, "macros", readMacroRecord);
+    mode.keymapCount = static_cast<int32_t>(mode.keymaps.size());
+    mode.macroCount = static_cast<int32_t>(mode.macros.size());
+    return mode;
+}
+
+} // namespace
+
+void CProfile::clearContent()
+{
+    activeMode = 0;
+    modes = {};
+    surfacelight = {};
+    backfacelight = {};
+    id = {};
+    name = {};
+}
+
+int CProfile::loadProfile(std::u16string_view profilePath)
+{
+    CJsonDocument document;
+    const JsonFileStatus status = readJsonFile(profilePath, document);
+    if (status == JsonFileStatus::Missing)
+        return 0;
+    // Every load starts from an empty profile, so nothing of the previous one survives in fields or
+    // modes that this file does not fill.
+    clearContent();
+    if (status != JsonFileStatus::Ok) {
+        loaded = 0;
+        return 0;
+    }
+
+    const CJsonObject root = document.root();
+    surfacelight = readLightBlock(root.member("surfacelight"));
+    backfacelight = readLightBlock(root.member("backfacelight"));
+    root.readInt("activeMode", activeMode);
+    root.readText("name", name, kMaxNameLength);
+    root.readText("id", id, kMaxIdLength);
+    const CJsonObject modeList = root.member("modes");
+    const int modeCount = std::min(modeList.arraySize(), kModesPerProfile);
+    for (int i = 0; i < modeCount; ++i)
+        modes[static_cast<size_t>(i)] = readProfileMode(modeList.element(i));
+
+    loaded = 1;
+    assignText(path, profilePath, kMaxPathLength);
+    platform::debugLog("CProfile::loadProfile Success\n");
+    return 1;
+}
+
+int CProfile::reload()
+{
+    // Copied first: a successful load writes `path` again.
+    const FieldText current = path;
+    return loadProfile(textOf(current));
+}
+
+void CProfile::scanFolder(std::u16string_view folder)
+{
+    profileFiles.clear();
+    std::string folderUtf8;
+    if (!encodeUtf8(folder, folderUtf8))
+        return;
+    for (const std::string& file : platform::listFilesWithExtension(folderUtf8, kProfileFileExtension)) {
+        std::u16string wide;
+        // A path that does not fit its field is left out rather than cut into the name of another file.
+        if (!decodeUtf8(file, wide) || wide.size() > kMaxPathLength)
+            continue;
+        FieldText entry{};
+        assignText(entry, wide, kMaxPathLength);
+        profileFiles.push_back(entry);
+    }
+}
+
+ProfileSummary CProfile::findProfileById(std::u16string_view profileId) const
+{
+    ProfileSummary summary;
+    CProfile candidate;
+    for (const FieldText& file : profileFiles) {
+        if (!candidate.loadProfile(textOf(file)) || !equalsIgnoringAsciiCase(textOf(candidate.id), profileId))
+            continue;
+        const ProfileMode& mode = candidate.activeModeEntry();
+        summary.keymapCount = mode.keymapCount;
+        summary.macroCount = mode.macroCount;
+        summary.name = candidate.name;
+        summary.id = candidate.id;
+        summary.path = file;
+        break;
+    }
+    return summary;
+}
+
+KeymapRecord CProfile::getKeymap(int32_t hidcode) const
+{
+    if (loaded != 1)
+        return {};
+    const auto& keymaps = activeModeEntry().keymaps;
+    const auto found = std::find_if(keymaps.begin(), keymaps.end(),
+                                    [hidcode](const KeymapRecord& record) { return record.hidcode == hidcode; });
+    return found != keymaps.end() ? *found : KeymapRecord{};
+}
+
+const ProfileMode& CProfile::activeModeEntry() const
+{
+    const bool named = activeMode >= 0 && activeMode < kModesPerProfile;
+    return modes[named ? static_cast<size_t>(activeMode) : 0];
+}

@@ -1,0 +1,49 @@
+#include "programLauncher.h"
+
+#include "TempDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+// Waits for a file the launched program writes; the limit only keeps a broken test from hanging.
+bool waitForFile(const std::filesystem::path& path)
+{
+    for (int i = 0; i < 1000 && !std::filesystem::exists(path); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return std::filesystem::exists(path);
+}
+
+} // namespace
+
+TEST(ProgramLauncher, RunsThePathItselfWithoutShellOrSplitting)
+{
+    testsupport::TempDataFolder folder;
+    const std::filesystem::path marker = folder.path() + "ran; touch injected";
+    const std::filesystem::path program = folder.path() + "my tool";
+    std::ofstream(program) << "#!/bin/sh\necho \"$#\" > '" << folder.path() << "ran; touch injected'\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+
+    ASSERT_EQ(platform::launchProgram(program.string()), 0);
+    ASSERT_TRUE(waitForFile(marker));
+    std::ifstream in(marker);
+    int argumentCount = -1;
+    in >> argumentCount;
+    EXPECT_EQ(argumentCount, 0);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() + "injected"));
+}
+
+TEST(ProgramLauncher, ReportsWhyAProgramCannotStart)
+{
+    testsupport::TempDataFolder folder;
+    EXPECT_EQ(platform::launchProgram(folder.path() + "missing program"), ENOENT);
+    const std::string notExecutable = folder.path() + "data.txt";
+    std::ofstream(notExecutable) << "text";
+    EXPECT_EQ(platform::launchProgram(notExecutable), EACCES);
+}
