@@ -5,6 +5,8 @@
 #include "frmFootter.h"
 #include "frmHeader.h"
 #include "frmMain.h"
+#include "mlSkin/MlSkinColorButton.h"
+#include "uiPanel.h"
 #include "gl.h"
 #include "messageEndpoint.h"
 #include "mlSkin/MlSkinLabel.h"
@@ -16,6 +18,8 @@
 #include "windowMessages.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -118,6 +122,31 @@ TEST_F(MainWindowTest, LeavingFullScreenRestoresTheSavedGeometry)
     EXPECT_EQ(window.geometry(), before);
     // The buttons anchored right follow the width.
     EXPECT_EQ(window.FrameHeader1->KYBUTTONGROUP->geometry().right(), 1000 - (1380 - 1085 - 4 * 52) - 1);
+}
+
+TEST_F(MainWindowTest, DraggingStartsOnlyOnTheTitleBarPanel)
+{
+    TTavrondCFG window;
+    window.show();
+    window.move(10, 20);
+    TFrameHeader* header = window.FrameHeader1;
+
+    // A press on a title-bar button or on the language switch is theirs.
+    for (QWidget* control : {static_cast<QWidget*>(header->KYMIN), static_cast<QWidget*>(header->uiLanguageSwitch)}) {
+        QTest::mousePress(control, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_FALSE(header->isManualDrag());
+        QTest::mouseRelease(control, Qt::LeftButton, {}, QPoint(-50, -50)); // off the control: no click
+    }
+
+    // Without a window manager the system move is refused and the title bar moves the window itself.
+    QTest::mousePress(header->KYHEADERPANEL, Qt::LeftButton, {}, QPoint(500, 60));
+    ASSERT_TRUE(header->isManualDrag());
+    const QPointF target = header->KYHEADERPANEL->mapToGlobal(QPointF(530, 75));
+    QMouseEvent move(QEvent::MouseMove, QPointF(530, 75), target, Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(header->KYHEADERPANEL, &move);
+    EXPECT_EQ(window.pos(), QPoint(40, 35));
+    QTest::mouseRelease(header->KYHEADERPANEL, Qt::LeftButton, {}, QPoint(530, 75));
+    EXPECT_FALSE(header->isManualDrag());
 }
 
 TEST_F(MainWindowTest, ProgressOfOneHundredHidesTheBarAfterFiveHundredMilliseconds)
