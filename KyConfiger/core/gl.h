@@ -53,3 +53,11 @@ using TWaitStep = std::function<void(int ms)>;
 // ends the wait early. The second form takes the wait step, for tests.
 void SleepMs(QCoreApplication* app, int ms);
 void SleepMs(QCoreApplication* app, int ms, const TWaitStep& wait);
+
+class QObject;
+
+// Sets the font family of `control` when it has a property named "font" (any letter case) holding a
+// font; other objects are left alone.
+void SetControlFontName(QObject* control, const QString& fontName);
+// The same for `control` and, recursively, every widget inside it, in child order.
+void SetControlsFontName(QObject* control, const QString& fontName);

@@ -1,0 +1,156 @@
+#pragma once
+// The keyboard link: the configurator's only connection to the keyboard and its 2.4 GHz receiver.
+// It takes the supported HID collections from the HID controller, keeps the set of attached devices
+// with their sub-product ids, polls the receiver for the keyboards behind it and the active device
+// for its battery, tells the owner through callbacks, and sends the keyboard's commands.
+//
+// Everything here runs on the main thread except the requests, which are written by tasks of the
+// link's own thread pool; they take from the link only their target device and the gates.
+
+#include "HidController.h"
+#include "HidDevice.h"
+#include "kyDevices.h"
+#include "kyReport.h"
+#include "kySyncEvent.h"
+#include "uConst.h"
+
+#include <QObject>
+#include <QThreadPool>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QCoreApplication;
+class QTimer;
+
+// One attached device. Entries the receiver's sub-product-id list added hold the receiver's device,
+// so their requests reach the keyboard through the receiver and they go when the receiver goes.
+struct TKyActiveDeviceInfo {
+    std::shared_ptr<platform::HidDevice> HIDDEV;
+    int32_t SubPID = 0;
+    int32_t IsWireless = 0; // 0 the wired keyboard, 1 the receiver and the keyboards it lists
+    int32_t Status = 0;     // 1 ready, 0 not yet
+    QString pic;
+    QString picPath;
+    QString HiDPIPicPath;
+};
+using TKyActiveDeviceInfoSet = std::vector<TKyActiveDeviceInfo>;
+
+using TKYDeviceStatusCallBack = std::function<void(TKyActiveDeviceInfoSet kyActiveDeviceInfoSet)>;
+using TKYBattyCallBack = std::function<void(int battyStatus, int battyValue)>;
+
+// The link's intervals in milliseconds; tests shorten them.
+struct TKyHidTimings {
+    int deviceDetect = 500;    // controller created this long after the link
+    int wirelessFirst = 100;   // first sub-product-id query after the receiver is seen
+    int wirelessRepeat = 5000; // later queries
+    int deviceRemove = 1500;   // device-status callback after a removal
+    int deviceArrival = 1000;  // device-status callback after a wired keyboard arrived
+    int battyFirst = 1000;     // first battery query after an arrival
+    int battyRepeat = 10000;   // later queries
+    int gateWait = 300;        // a gated request waits this long for its gate, then is dropped
+    int writeCompletion = 300; // a request's write must complete within this
+};
+
+using THidControllerFactory = std::function<std::unique_ptr<platform::HidController>()>;
+
+class TKyHID : public QObject {
+public:
+    // `makeController` gives the HID controller (the system's when empty).
+    explicit TKyHID(QObject* AOwner, THidControllerFactory makeController = {}, TKyHidTimings timings = {});
+    ~TKyHID() override;
+
+    // Callbacks and message pumping.
+    void setDeviceStatusCallBack(TKYDeviceStatusCallBack deviceStatusCallback);
+    void SetBattyDataCallback(TKYBattyCallBack callBack);
+    // The application object is shared by all links; the progress callback is this link's.
+    void SetApp(QCoreApplication* app, TProcessStatusCallback statusCallback);
+    void ProcessMessages();
+
+    // The device set.
+    const TKyActiveDeviceInfoSet& DeviceSet() const { return FKyActiveDeviceInfoSet; }
+    int GetWorkingPID();
+    std::shared_ptr<platform::HidDevice> GetActiveDevice();
+    std::shared_ptr<platform::HidDevice> GetReceiverDevice() const;
+    void SetActiveDevice(int SubPID);
+
+    // Commands. Each returns at once; the write happens later on a pool task and its outcome is only
+    // logged. A request with no target device is not sent at all.
+    void GetBatty();
+    void SetMode(int Mode);
+    void SetConfigIndex(int ConfigIndex);
+    void RestoreToDefault(int ConfigIndex);
+    void SetCombo(int comboIndex, TKEYMAP keymap);
+    void SetMacroPlayWay(int ConfigIndex, int macroIndex, TKEYMAP keymap, TMACRO macro);
+    void SetLight(int lightType, TLIGHTMODE LightMode);
+    void GetDevicePID();
+    void SelDevicePID(int PID);
+
+    // The gates: the command gate orders the single requests by the keyboard's acknowledgements, the
+    // lighting gate the lighting writes.
+    void ClearSyncEventWaiting();
+    void ClearLightSyncEventWaiting();
+    bool WaitingSyncEvent(int timeout);
+
+    // Every input report of a taken collection, on the main thread; `Data` follows the report id.
+    void HandleInputReport(const std::shared_ptr<platform::HidDevice>& HidDev, uint8_t ReportID,
+                           const uint8_t* Data, int Size);
+
+    // Kept for callers that expect them; they have no effect.
+    void SetMacros(TMACROSET macroSet);
+    void SetCombos(TCOMBOSET ComboSet);
+    void SetMacroPlayWays(int ConfigIndex, TMACROSET macroSet);
+    void SyncToDevice(int profileIndex, TPROFILE Profile);
+
+private:
+    enum class TWritePath { Overlapped, Controller };
+    struct TKyRequest;
+
+    // Devices and timers.
+    void OnDetectTimer();
+    void CreateHidController();
+    void HandleDeviceArrival(const platform::HidCollectionInfo& collection);
+    void HandleDeviceRemoval(const platform::HidCollectionInfo& collection);
+    void OnDeviceData(const platform::HidCollectionInfo& collection, const platform::HidInputReport& report);
+    bool MatchSupportedDevice(const platform::HidCollectionInfo& collection) const;
+    std::shared_ptr<platform::HidDevice> CheckOutSupportedDevice();
+    std::shared_ptr<platform::HidDevice> DeviceOf(const platform::HidCollectionInfo& collection) const;
+    void DeleteDeviceEntries(const platform::HidCollectionInfo& collection);
+    void OnWirelessTimer();
+    void OnBattyTimer();
+    void RaiseDeviceStatus();
+    QTimer* MakeTimer(int interval, bool enabled);
+
+    // Requests and replies.
+    void StartRequest(TKyRequest request);
+    void RunRequest(const TKyRequest& request);
+    bool WaitForGate(const TKyRequest& request);
+    void WriteOverlapped(const TKyRequest& request);
+    void WriteByController(const TKyRequest& request);
+    void HandleAcknowledgement(uint8_t command, uint8_t status);
+    void ProcessSubPidList(const std::shared_ptr<platform::HidDevice>& receiver, const uint8_t* Data, int Size);
+
+    const TKyHidTimings FTimings;
+    const THidControllerFactory FMakeController;
+
+    TKYBattyCallBack FBattyCallBack;
+    std::unique_ptr<platform::HidController> FHID;
+    int FActiveDevicePID = 0;
+    TKyActiveDeviceInfoSet FKyActiveDeviceInfoSet;
+    QTimer* FDeviceDetectTimer = nullptr;
+    QTimer* FDeviceDetectWirelessTimer = nullptr;
+    QTimer* FDeviceRemoveTimer = nullptr;
+    QTimer* FDeviceArrvialTimer = nullptr;
+    QTimer* FBattyDetectTimer = nullptr;
+    TKYDeviceStatusCallBack FDeviceStatusCallBack;
+    TProcessStatusCallback FStatusCallback;
+    TKySyncEvent FSyncEvent{true};
+    TKySyncEvent FGetDataEvent{false};
+    TKySyncEvent FMacroSyncFinishEvent{true};
+    TKySyncEvent FLightSyncFinishEvent{true};
+
+    // Request tasks wait for gates, so they get a pool of their own, large enough that waiting tasks
+    // never hold up the others.
+    QThreadPool FPool;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// Files that could not be read as the documents they should be are kept aside, never overwritten:
+// "<name>.damaged" beside them (".damaged-2", ".damaged-3", ... when that name is taken).
+
+#include <QString>
+
+// Copies the file aside and leaves it in place; an earlier copy with the same bytes is kept instead of a
+// new one. Returns the copy's path; empty when there is none.
+QString CopyDamagedFileAside(const QString& path);
+
+// Moves the file aside, so its name is free for a new document. Returns the new path; empty when the
+// file was not moved.
+QString MoveDamagedFileAside(const QString& path);
