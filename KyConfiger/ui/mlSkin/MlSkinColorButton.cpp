@@ -1,5 +1,7 @@
 #include "mlSkin/MlSkinColorButton.h"
 
+#include "mlSkin/MlSkinImages.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,6 +14,12 @@ TMlSkinColorButton::TMlSkinColorButton(QWidget* parent) : QWidget(parent)
 void TMlSkinColorButton::setText(const QString& value)
 {
     FText = value;
+    update();
+}
+
+void TMlSkinColorButton::setPicture(const QString& id)
+{
+    FPicture = id;
     update();
 }
 
@@ -136,6 +144,13 @@ void TMlSkinColorButton::paintEvent(QPaintEvent*)
             painter.drawLine(frame.topRight(), frame.bottomRight());
         if (FBorderSides.bottom)
             painter.drawLine(frame.bottomLeft(), frame.bottomRight());
+    }
+
+    const QImage picture = TMlSkinImages::instance().image(FPicture);
+    if (!picture.isNull()) {
+        QRect place(QPoint(0, 0), picture.size());
+        place.moveCenter(rect().center());
+        painter.drawImage(place, picture);
     }
 
     const SkinFont text = currentTextFont();

@@ -40,6 +40,10 @@ public:
     int Alpha() const { return FAlpha; }
     void setAlpha(int value);
 
+    // A skin image drawn centred over the face, under the text.
+    QString Picture() const { return FPicture; }
+    void setPicture(const QString& id);
+
     int GroupIndex() const { return FGroupIndex; }
     void setGroupIndex(int value) { FGroupIndex = value; }
     bool Down() const { return FDown; }
@@ -70,6 +74,7 @@ private:
     void releaseGroup();
 
     QString FText;
+    QString FPicture;
     SkinFont FFont;
     SkinFont FHotFont;
     TColor FNormalColor = 0x969696;

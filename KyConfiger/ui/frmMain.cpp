@@ -1,0 +1,431 @@
+#include "frmMain.h"
+
+#include "debugLog.h"
+#include "frmFootter.h"
+#include "frmHeader.h"
+#include "gl.h"
+#include "mlSkin/MlSkinColorButton.h"
+#include "mlSkin/MlSkinImages.h"
+#include "mlSkin/MlSkinPopupMessage.h"
+#include "mlSkin/MlSkinProgressBar.h"
+#include "uControlFonts.h"
+#include "uLangConsts.h"
+#include "uLanguageController.h"
+#include "uMessageWindow.h"
+#include "uiKeyCode.h"
+#include "uiPanel.h"
+#include "uiSwitchButton.h"
+#include "windowMessages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPixmap>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
+
+namespace {
+
+const char* const kWindowCaption = "Tavrond Zize";
+constexpr int kMostCloseHints = 5;
+
+QWidget* makePageArea(QWidget* parent, const char* name)
+{
+    auto* page = new QWidget(parent);
+    page->setObjectName(QString::fromLatin1(name));
+    return page;
+}
+
+} // namespace
+
+TTavrondCFG::TTavrondCFG(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), FPrivateFonts(QCoreApplication::applicationDirPath())
+{
+    setObjectName(QStringLiteral("TTavrondCFG"));
+    setWindowTitle(QString::fromLatin1(kWindowCaption));
+    CreateComponents();
+    CreateTray();
+    BindChrome();
+    FormCreate();
+}
+
+TTavrondCFG::~TTavrondCFG()
+{
+    ReleaseCoreObjects();
+}
+
+void TTavrondCFG::CreateComponents()
+{
+    resize(kClientWidth, kClientHeight);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, colorFromTColor(0x323232));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    QFont font(QStringLiteral("微软雅黑"));
+    font.setPixelSize(16);
+    setFont(font);
+
+    KYTOP = new TMlSkinPanel(this);
+    KYTOP->setObjectName(QStringLiteral("KYTOP"));
+    KYTOP->setAlpha(0);
+    KYTOP->setBorderAlpha(0);
+    FrameHeader1 = new TFrameHeader(KYTOP);
+
+    IMGBODYBACK = new TMlSkinPanel(this);
+    IMGBODYBACK->setObjectName(QStringLiteral("IMGBODYBACK"));
+    IMGBODYBACK->setAlpha(0);
+    IMGBODYBACK->setBorderAlpha(0);
+    IMGBODYBACK->setBackgroundImage(QStringLiteral("main_back"));
+    IMGBODYBACK->setBackgroundFillType(TFillType::ftStretch);
+
+    KYBODY = new TMlSkinPanel(this);
+    KYBODY->setObjectName(QStringLiteral("KYBODY"));
+    KYBODY->setAlpha(0);
+    KYBODY->setBorderAlpha(0);
+    FrameWelcome1 = makePageArea(KYBODY, "FrameWelcome1");
+    FrameSETTING1 = makePageArea(KYBODY, "FrameSETTING1");
+    FrameSETTING1->hide();
+    FrameFootter1 = new TFrameFootter(FrameSETTING1);
+
+    DKLanguageController1 = new TLanguageController(this);
+    DKLanguageController1->setObjectName(QStringLiteral("DKLanguageController1"));
+
+    MlSkinPopupMessage1 = new TMlSkinPopupMessage(this);
+    MlSkinPopupMessage1->setObjectName(QStringLiteral("MlSkinPopupMessage1"));
+    MlSkinPopupMessage1->setTitleColor(19697);
+    MlSkinPopupMessage1->setTitleFontColor(0xFFFFFF);
+    MlSkinPopupMessage1->setTextColor(11184810);
+    MlSkinPopupMessage1->setBackgroundColor(1644825);
+    MlSkinPopupMessage1->setFontFamily(QStringLiteral("阿里巴巴普惠体"));
+
+    TimerToUpdateWindow.setObjectName(QStringLiteral("TimerToUpdateWindow"));
+    TimerToUpdateWindow.setInterval(100);
+    TimerToUpDateLanguage.setObjectName(QStringLiteral("TimerToUpDateLanguage"));
+    TimerToUpDateLanguage.setInterval(200);
+    TimerHideSettingProgress.setObjectName(QStringLiteral("TimerHideSettingProgress"));
+    TimerHideSettingProgress.setInterval(500);
+}
+
+void TTavrondCFG::CreateTray()
+{
+    KYTRAYMENU = new QMenu(this);
+    KYTRAYMENU->setObjectName(QStringLiteral("KYTRAYMENU"));
+    AboutTavrondZize1 = KYTRAYMENU->addAction(QStringLiteral("关于"));
+    AboutTavrondZize1->setObjectName(QStringLiteral("AboutTavrondZize1"));
+    RestoreG1 = KYTRAYMENU->addAction(QStringLiteral("恢复设置界面"));
+    RestoreG1->setObjectName(QStringLiteral("RestoreG1"));
+    Exit1 = KYTRAYMENU->addAction(QStringLiteral("退出软件"));
+    Exit1->setObjectName(QStringLiteral("Exit1"));
+
+    TrayIcon1 = new QSystemTrayIcon(this);
+    TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
+    TrayIcon1->setIcon(QIcon(QPixmap::fromImage(TMlSkinImages::instance().image(QStringLiteral("ky_icon")))));
+    TrayIcon1->setToolTip(QString::fromLatin1(kWindowCaption));
+    TrayIcon1->setContextMenu(KYTRAYMENU);
+    setWindowIcon(TrayIcon1->icon());
+}
+
+void TTavrondCFG::BindChrome()
+{
+    connect(FrameHeader1, &TFrameHeader::KYHEADERPANELDblClick, this, &TTavrondCFG::ONFULLSCREEN);
+    connect(FrameHeader1->KYMIN, &TMlSkinColorButton::Click, this, &TTavrondCFG::ONMINAPP);
+    connect(FrameHeader1->KYFULLSCREEN, &TMlSkinColorButton::Click, this, &TTavrondCFG::ONFULLSCREEN);
+    connect(FrameHeader1->KYCLOSE, &TMlSkinColorButton::Click, this, &TTavrondCFG::ONCLOSEAPP2TRAY);
+    connect(FrameHeader1->uiLanguageSwitch, &TuiSwitchButton::OnChange, this, &TTavrondCFG::ONLANGUAECHANGED);
+    connect(TrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::DoubleClick)
+            ONRESTOREAPP();
+    });
+    connect(RestoreG1, &QAction::triggered, this, &TTavrondCFG::ONRESTOREAPP);
+    connect(Exit1, &QAction::triggered, this, &TTavrondCFG::ONTRAYMENUCLOSEAPP);
+    connect(DKLanguageController1, &TLanguageController::LanguageChanged, this,
+            &TTavrondCFG::DKLanguageController1LanguageChanged);
+    connect(&TimerToUpdateWindow, &QTimer::timeout, this, &TTavrondCFG::TimerToUpdateWindowTimer);
+    connect(&TimerToUpDateLanguage, &QTimer::timeout, this, &TTavrondCFG::TimerToUpDateLanguageTimer);
+    connect(&TimerHideSettingProgress, &QTimer::timeout, this, &TTavrondCFG::TimerHideSettingProgressTimer);
+}
+
+void TTavrondCFG::FormCreate()
+{
+    FCurrentState = isWelcome;
+    CreateCoreObjects();
+    SaveGeometry();
+    FFrames[isWelcome] = FrameWelcome1;
+    FFrames[isSetting] = FrameSETTING1;
+    FCURRENT_SETTING = 0;
+    SetCurrentState(isWelcome);
+    TrayIcon1->show();
+    TimerToUpDateLanguage.start();
+    FMessageWindow = new TMessageWindow(platform::kConfiguratorWindowClass, kWindowCaption, this);
+    connect(FMessageWindow, &TMessageWindow::Message, this, &TTavrondCFG::HandleWindowMessage);
+    ProcessMessages();
+}
+
+void TTavrondCFG::CreateCoreObjects()
+{
+    FCURRENT_SETTING = -1;
+}
+
+void TTavrondCFG::ReleaseCoreObjects()
+{
+    ClearKeyTables();
+    FPrivateFonts.RemoveAll();
+}
+
+void TTavrondCFG::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (windowState() & Qt::WindowMinimized)
+        TimerToUpdateWindow.start();
+    platform::debugLog("TTavrondCFG.FormShow");
+}
+
+void TTavrondCFG::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    KYTOP->setGeometry(0, 0, width(), TFrameHeader::kHeight);
+    FrameHeader1->setGeometry(KYTOP->rect());
+    const QRect body(0, TFrameHeader::kHeight, width(), height() - TFrameHeader::kHeight);
+    IMGBODYBACK->setGeometry(body);
+    KYBODY->setGeometry(body);
+    FrameWelcome1->setGeometry(KYBODY->rect());
+    FrameSETTING1->setGeometry(KYBODY->rect());
+    FrameFootter1->setGeometry(0, FrameSETTING1->height() - TFrameFootter::kHeight, FrameSETTING1->width(),
+                               TFrameFootter::kHeight);
+}
+
+void TTavrondCFG::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        ONFONTCHANGE();
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized))
+            OnAppRestore();
+    }
+}
+
+void TTavrondCFG::ONFONTCHANGE()
+{
+    if (MlSkinPopupMessage1) // not yet while the window is being made
+        MlSkinPopupMessage1->setFontFamily(font().family());
+}
+
+void TTavrondCFG::ProcessMessages(int times)
+{
+    for (int i = 0; i < times; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Pages ------------------------------------------------------------------------------------------
+
+void TTavrondCFG::SetCurrentState(FSettingState state)
+{
+    FCurrentState = state;
+    if (!FFrames[state])
+        FFrames[state] = state == isWelcome ? FrameWelcome1 : FrameSETTING1;
+    if (state == isWelcome) {
+        FrameWelcome1->show();
+        FrameSETTING1->hide();
+    } else {
+        FrameSETTING1->show();
+        FrameWelcome1->hide();
+        FCURRENT_SETTING = 0;
+    }
+}
+
+void TTavrondCFG::ONGOSETTING()
+{
+    SetCurrentState(isSetting);
+}
+
+void TTavrondCFG::ONRETURNTOWELCOME()
+{
+    SetCurrentState(isWelcome);
+}
+
+// Chrome -----------------------------------------------------------------------------------------
+
+QRect TTavrondCFG::WorkArea() const
+{
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    return shown ? shown->availableGeometry() : geometry();
+}
+
+void TTavrondCFG::ONMINAPP()
+{
+    showMinimized();
+    ProcessMessages(3);
+}
+
+void TTavrondCFG::SaveGeometry()
+{
+    SavedLeft = x();
+    SavedHeight = height();
+    SavedTop = y();
+    SavedWidth = width();
+    SavedWindowState = windowState();
+}
+
+void TTavrondCFG::FullScreen()
+{
+    SaveGeometry();
+    setGeometry(WorkArea());
+    show();
+    ProcessMessages();
+    TimerToUpdateWindow.start();
+}
+
+void TTavrondCFG::NotFullScreen()
+{
+    setWindowState(SavedWindowState);
+    setGeometry(SavedLeft, SavedTop, SavedWidth, SavedHeight);
+    show();
+}
+
+void TTavrondCFG::ONFULLSCREEN()
+{
+    FFULLSCREEN = !FFULLSCREEN;
+    if (FFULLSCREEN)
+        FullScreen();
+    else
+        NotFullScreen();
+    ProcessMessages(2);
+    ProcessMessages();
+    TimerToUpdateWindow.start();
+}
+
+void TTavrondCFG::TimerToUpdateWindowTimer()
+{
+    TimerToUpdateWindow.stop();
+    if (FFULLSCREEN)
+        setGeometry(WorkArea());
+    else
+        setGeometry(geometry());
+    repaint();
+    ProcessMessages(3);
+}
+
+void TTavrondCFG::ONCLOSEAPP2TRAY()
+{
+    showMinimized();
+    hide();
+    setWindowState(windowState() | Qt::WindowMinimized);
+    const int count = GetCloseHintCount();
+    if (!FCloseHintShowed && count < kMostCloseHints) {
+        MlSkinPopupMessage1->ShowMessage(QString::fromLatin1(kWindowCaption), LangConst("TXT_APP_STILL_RUNNING"));
+        SetCloseHintCount(count + 1);
+        FCloseHintShowed = true;
+    }
+}
+
+void TTavrondCFG::ONRESTOREAPP()
+{
+    if (isHidden()) {
+        show();
+        ProcessMessages();
+        TimerToUpdateWindow.start();
+    }
+    if (FFULLSCREEN)
+        TimerToUpdateWindow.start();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    ProcessMessages();
+    raise();
+    activateWindow();
+    ProcessMessages();
+}
+
+void TTavrondCFG::OnAppRestore()
+{
+    TimerToUpdateWindow.start();
+}
+
+void TTavrondCFG::updateSettingProgress(int newPos)
+{
+    if (FrameFootter1->pbsync->isHidden())
+        FrameFootter1->pbsync->show();
+    FrameFootter1->pbsync->setPosition(newPos);
+    if (newPos >= FrameFootter1->pbsync->Max())
+        TimerHideSettingProgress.start();
+}
+
+void TTavrondCFG::HideSettingProgress()
+{
+    FrameFootter1->pbsync->hide();
+    ProcessMessages();
+    FrameFootter1->repaint();
+}
+
+void TTavrondCFG::TimerHideSettingProgressTimer()
+{
+    TimerHideSettingProgress.stop();
+    HideSettingProgress();
+}
+
+// Language ---------------------------------------------------------------------------------------
+
+void TTavrondCFG::TimerToUpDateLanguageTimer()
+{
+    TimerToUpDateLanguage.stop();
+    DKLanguageController1->SetLanguage(GetLangID());
+    FrameHeader1->uiLanguageSwitch->setChecked(DKLanguageController1->LanguageId() == kLangIdSource);
+}
+
+void TTavrondCFG::ONLANGUAECHANGED()
+{
+    DKLanguageController1->SetLanguage(FrameHeader1->uiLanguageSwitch->Checked() ? kLangIdSource : kLangIdEnglish);
+    SetLangID(DKLanguageController1->LanguageId());
+}
+
+void TTavrondCFG::DKLanguageController1LanguageChanged()
+{
+    FPrivateFonts.Load(FPrivateFonts.English);
+    FPrivateFonts.Load(FPrivateFonts.Chinese);
+    const TPrivateFonts::Font& font =
+        DKLanguageController1->LanguageId() == kLangIdSource ? FPrivateFonts.Chinese : FPrivateFonts.English;
+    if (font.updated)
+        SetControlsFontName(this, TPrivateFonts::FamilyOf(font));
+    AboutTavrondZize1->setText(LangConst("TRAY_ABOUT"));
+    RestoreG1->setText(LangConst("TRAY_RESTORE"));
+    Exit1->setText(LangConst("TRAY_EXIT"));
+}
+
+// Exit and messages ------------------------------------------------------------------------------
+
+void TTavrondCFG::ONTRAYMENUCLOSEAPP()
+{
+    ONEXITAPP();
+}
+
+void TTavrondCFG::ONEXITAPP()
+{
+    platform::postMessage(platform::kMonitorWindowClass, "", platform::WM_CLOSE, 0, 0);
+    QCoreApplication::quit();
+}
+
+void TTavrondCFG::HandleWindowMessage(const platform::PostedMessage& message)
+{
+    if (message.message == platform::WM_SHOW_ME)
+        ONWM_SHOW_ME();
+    else if (message.message == platform::WM_DEVICE_PROFILE_INDEX_CHANGED)
+        ON_WM_DEVICE_PROFILE_INDEX_CHANGED(message.wParam);
+}
+
+void TTavrondCFG::ONWM_SHOW_ME()
+{
+    if (isHidden()) {
+        ONRESTOREAPP();
+        return;
+    }
+    raise();
+    activateWindow();
+}
+
+void TTavrondCFG::ON_WM_DEVICE_PROFILE_INDEX_CHANGED(quint64 wParam)
+{
+    emit DeviceProfileIndexChanged(wParam);
+}

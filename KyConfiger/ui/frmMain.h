@@ -1,0 +1,127 @@
+#pragma once
+// TTavrondCFG: the configurator's main window. A borderless window with its own title bar, the
+// page area (welcome page or settings page), the notification-area icon with its menu, full screen,
+// hiding to the notification area with a one-time hint, the sync progress bar and the language
+// switch. It receives the window messages posted to the class "TTavrondCFG".
+
+#include "messageEndpoint.h"
+#include "uPrivateFonts.h"
+
+#include <QRect>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+class TFrameFootter;
+class TFrameHeader;
+class TLanguageController;
+class TMessageWindow;
+class TMlSkinPanel;
+class TMlSkinPopupMessage;
+
+enum FSettingState { isWelcome = 0, isSetting = 1 };
+
+class TTavrondCFG : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kClientWidth = 1380;
+    static constexpr int kClientHeight = 863;
+
+    explicit TTavrondCFG(QWidget* parent = nullptr);
+    ~TTavrondCFG() override;
+
+    // Components, named as the window's parts.
+    TMlSkinPanel* KYTOP = nullptr;
+    TFrameHeader* FrameHeader1 = nullptr;
+    TMlSkinPanel* KYBODY = nullptr;
+    QWidget* FrameWelcome1 = nullptr;   // the welcome page's area
+    QWidget* FrameSETTING1 = nullptr;   // the settings page's area, with the footer at its bottom
+    TFrameFootter* FrameFootter1 = nullptr;
+    QSystemTrayIcon* TrayIcon1 = nullptr;
+    QMenu* KYTRAYMENU = nullptr;
+    QAction* AboutTavrondZize1 = nullptr;
+    QAction* RestoreG1 = nullptr;
+    QAction* Exit1 = nullptr;
+    TLanguageController* DKLanguageController1 = nullptr;
+    TMlSkinPopupMessage* MlSkinPopupMessage1 = nullptr;
+    QTimer TimerToUpdateWindow;
+    QTimer TimerToUpDateLanguage;
+    QTimer TimerHideSettingProgress;
+
+    FSettingState CurrentState() const { return FCurrentState; }
+    int CurrentSetting() const { return FCURRENT_SETTING; }
+    bool CloseHintShowed() const { return FCloseHintShowed; }
+    bool isFullScreen() const { return FFULLSCREEN; }
+    QRect SavedGeometry() const { return QRect(SavedLeft, SavedTop, SavedWidth, SavedHeight); }
+    const TPrivateFonts& PrivateFonts() const { return FPrivateFonts; }
+
+    // Pages.
+    void SetCurrentState(FSettingState state);
+    void ONGOSETTING();
+    void ONRETURNTOWELCOME();
+
+    // Chrome.
+    void ONMINAPP();
+    void ONFULLSCREEN();
+    void ONCLOSEAPP2TRAY();
+    void ONRESTOREAPP();
+    void TimerToUpdateWindowTimer();
+    void updateSettingProgress(int newPos);
+    void HideSettingProgress();
+    void TimerHideSettingProgressTimer();
+
+    // Language.
+    void TimerToUpDateLanguageTimer();
+    void ONLANGUAECHANGED();
+    void DKLanguageController1LanguageChanged();
+
+    // Exit from the notification-area menu: closes the background program, then the configurator.
+    void ONTRAYMENUCLOSEAPP();
+    void ONEXITAPP();
+
+    // A window message posted to this window.
+    void HandleWindowMessage(const platform::PostedMessage& message);
+    void ONWM_SHOW_ME();
+    void ON_WM_DEVICE_PROFILE_INDEX_CHANGED(quint64 wParam);
+
+signals:
+    // For the key-mapping page: the background program switched the profile by a key.
+    void DeviceProfileIndexChanged(quint64 wParam);
+
+protected:
+    void showEvent(QShowEvent* event) override; // FormShow
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void FormCreate();
+    void CreateCoreObjects();
+    void ReleaseCoreObjects();
+    void CreateComponents();
+    void CreateTray();
+    void BindChrome();
+    void SaveGeometry();
+    void FullScreen();
+    void NotFullScreen();
+    void OnAppRestore();
+    void ONFONTCHANGE();
+    QRect WorkArea() const;
+    static void ProcessMessages(int times = 1);
+
+    FSettingState FCurrentState = isWelcome;
+    bool FCloseHintShowed = false;
+    bool FFULLSCREEN = false;
+    int SavedLeft = 0;
+    int SavedTop = 0;
+    int SavedWidth = 0;
+    int SavedHeight = 0;
+    Qt::WindowStates SavedWindowState;
+    std::array<QWidget*, 2> FFrames{};
+    int FCURRENT_SETTING = -1;
+    TPrivateFonts FPrivateFonts; // FEnglishFontUpdated, FChineseFontUpdated
+    TMlSkinPanel* IMGBODYBACK = nullptr;
+    TMessageWindow* FMessageWindow = nullptr;
+};

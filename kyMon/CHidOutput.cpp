@@ -1,0 +1,81 @@
+#include "CHidOutput.h"
+
+CHidOutput::CHidOutput(platform::HidOutputBus& bus) : handles_(bus), worker_([this] { runWorker(); }) {}
+
+CHidOutput::~CHidOutput()
+{
+    {
+        std::lock_guard lock(queueMutex_);
+        stopDraining_ = true;
+    }
+    queueCond_.notify_all();
+    worker_.join();
+    closeHidDeviceHandles(handles_);
+    deviceOpen_ = 0;
+    queue_.clear();
+}
+
+void CHidOutput::send(const ActionReport& report)
+{
+    {
+        std::lock_guard lock(queueMutex_);
+        queue_.push_back(report);
+    }
+    queueCond_.notify_one();
+}
+
+void CHidOutput::writeRaw(const HidReportBytes& report)
+{
+    if (!openKeyboardVendorInterface(handles_))
+        return;
+    // Nothing is read back; a failed write is not reported to anyone.
+    writeVendorReport(handles_, report);
+    closeVendorHandle(handles_);
+}
+
+void CHidOutput::openDevice()
+{
+    closeHidDeviceHandles(handles_);
+    deviceOpen_ = openVirtualHidDevice(handles_);
+}
+
+void CHidOutput::runWorker()
+{
+    openDevice();
+    ActionReport report;
+    while (takeNext(report)) {
+        if (!isDeviceOpen())
+            openDevice();
+        // A report that cannot be written is dropped, and the device is opened again for the next one.
+        if (isDeviceOpen() && !writeReport(report))
+            openDevice();
+    }
+}
+
+bool CHidOutput::takeNext(ActionReport& report)
+{
+    std::unique_lock lock(queueMutex_);
+    queueCond_.wait(lock, [this] { return stopDraining_ || !queue_.empty(); });
+    if (stopDraining_)
+        return false;
+    report = queue_.front();
+    queue_.pop_front();
+    return true;
+}
+
+bool CHidOutput::writeReport(const ActionReport& report)
+{
+    const HidReportBytes& b = report.bytes;
+    switch (report.type()) {
+    case kActionMouse:
+        return writeMouseReport(handles_, b[3], b[4], b[5], b[6]) == 1;
+    case kActionKeyboard:
+        return writeKeyboardReport(handles_, b[3], {b[5], b[6], b[7], b[8], b[9], b[10]}) == 1;
+    case kActionMouseType6:
+        return writeMouseReportType6(handles_, b[3], b[4], b[5], b[6]) == 1;
+    case kActionConsumer:
+        return writeConsumerReport(handles_, static_cast<uint16_t>(b[3] | (b[4] << 8))) == 1;
+    default:
+        return false;
+    }
+}

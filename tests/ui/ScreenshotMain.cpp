@@ -1,0 +1,61 @@
+// Renders the main window to PNG files in both languages, for a look without a display:
+// ky_screenshot OUTPUT_FOLDER
+#include "frmHeader.h"
+#include "frmMain.h"
+#include "uLanguageController.h"
+#include "uiSwitchButton.h"
+
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+
+namespace {
+
+bool saveShot(TTavrondCFG& window, const QDir& folder, const QString& name)
+{
+    QCoreApplication::processEvents();
+    const QString path = folder.filePath(name);
+    if (!window.grab().save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: ky_screenshot OUTPUT_FOLDER\n");
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    if (!folder.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "cannot create %s\n", argv[1]);
+        return 1;
+    }
+
+    TTavrondCFG window;
+    window.show();
+    bool saved = true;
+    const struct {
+        int langId;
+        const char* suffix;
+    } languages[] = {{2052, "zh"}, {2057, "en"}};
+    for (const auto& language : languages) {
+        window.DKLanguageController1->SetLanguage(language.langId);
+        window.FrameHeader1->uiLanguageSwitch->setChecked(language.langId == 2052);
+        window.ONRETURNTOWELCOME();
+        saved &= saveShot(window, folder, QStringLiteral("main_welcome_%1.png").arg(QString::fromLatin1(language.suffix)));
+        window.ONGOSETTING();
+        window.updateSettingProgress(60);
+        saved &= saveShot(window, folder, QStringLiteral("main_settings_%1.png").arg(QString::fromLatin1(language.suffix)));
+        window.HideSettingProgress();
+    }
+    return saved ? 0 : 1;
+}
