@@ -1,5 +1,7 @@
 #include "uDamagedFiles.h"
 
+#include "uFiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -7,12 +9,35 @@ namespace {
 
 constexpr int kMaxAsideNames = 100;
 
+QString asideName(const QString& path, int n)
+{
+    return path + ".damaged" + (n == 1 ? QString() : "-" + QString::number(n));
+}
+
+bool isTaken(const QString& aside)
+{
+    return QFileInfo::exists(aside) || QFileInfo(aside).isSymLink();
+}
+
 QString freeAsideName(const QString& path)
 {
     for (int n = 1; n <= kMaxAsideNames; ++n) {
-        const QString aside = path + ".damaged" + (n == 1 ? QString() : "-" + QString::number(n));
-        if (!QFileInfo::exists(aside) && !QFileInfo(aside).isSymLink())
-            return aside;
+        if (!isTaken(asideName(path, n)))
+            return asideName(path, n);
+    }
+    return {};
+}
+
+// An earlier copy with the same bytes, so a file that stays damaged is not copied again at every start.
+QString existingCopy(const QString& path)
+{
+    QByteArray content;
+    if (!ReadWholeFile(path, content))
+        return {};
+    for (int n = 1; n <= kMaxAsideNames && isTaken(asideName(path, n)); ++n) {
+        QByteArray earlier;
+        if (ReadWholeFile(asideName(path, n), earlier) && earlier == content)
+            return asideName(path, n);
     }
     return {};
 }
@@ -21,6 +46,8 @@ QString freeAsideName(const QString& path)
 
 QString CopyDamagedFileAside(const QString& path)
 {
+    if (const QString earlier = existingCopy(path); !earlier.isEmpty())
+        return earlier;
     const QString aside = freeAsideName(path);
     return !aside.isEmpty() && QFile::copy(path, aside) ? aside : QString();
 }

@@ -4,7 +4,8 @@
 
 #include <QString>
 
-// Copies the file aside and leaves it in place. Returns the copy's path; empty when nothing was copied.
+// Copies the file aside and leaves it in place; an earlier copy with the same bytes is kept instead of a
+// new one. Returns the copy's path; empty when there is none.
 QString CopyDamagedFileAside(const QString& path);
 
 // Moves the file aside, so its name is free for a new document. Returns the new path; empty when the

@@ -109,6 +109,11 @@ TEST_F(GlobalKits, DamagedCurrentProfileAtStartIsCopiedAsideAndTheDefaultLoads)
     EXPECT_EQ(fileBytes(data + "Mine.ky.damaged"), "[1, 2");
     EXPECT_EQ(fileBytes(data + "Mine.ky"), "[1, 2");
     EXPECT_TRUE(loggedLineContaining(data + "Mine.ky"));
+    {
+        TGlobalKits again; // the file is still damaged: its copy is not made twice
+        again.Init();
+        EXPECT_FALSE(QFile::exists(data + "Mine.ky.damaged-2"));
+    }
 
     // A damaged default profile leaves the store empty; its next save cannot lose the file's bytes.
     ASSERT_TRUE(WriteFileReplacing(data + "STORAGE-1.ky", "nope"));

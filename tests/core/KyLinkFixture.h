@@ -69,7 +69,7 @@ protected:
     }
 
     testsupport::LogCapture log;
-    testsupport::SimulatedHidSystem bus;
+    testsupport::SimulatedHidBus bus;
     std::shared_ptr<Keyboard> wired = std::make_shared<Keyboard>(Keyboard::Kind::Wired);
     std::shared_ptr<Keyboard> receiver = std::make_shared<Keyboard>(Keyboard::Kind::Receiver);
     TKyHidTimings timings = fastTimings();

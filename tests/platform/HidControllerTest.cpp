@@ -44,7 +44,7 @@ public:
 
 TEST(HidDeviceTest, SerialisesWritesFromManyThreads)
 {
-    testsupport::SimulatedHidSystem bus;
+    testsupport::SimulatedHidBus bus;
     const platform::HidCollectionInfo info{"/sim/a", 1, 2, 3, 4, 65, "a"};
     auto counter = std::make_shared<OverlapCounter>();
     bus.attach(info, counter);
@@ -63,7 +63,7 @@ TEST(HidDeviceTest, SerialisesWritesFromManyThreads)
 
 TEST(HidDeviceTest, WriteToDetachedCollectionFailsWithTheOpenCode)
 {
-    testsupport::SimulatedHidSystem bus;
+    testsupport::SimulatedHidBus bus;
     const platform::HidCollectionInfo info{"/sim/a", 1, 2, 3, 4, 65, "a"};
     auto controller = bus.makeController();
     platform::HidDevice device(*controller, info);

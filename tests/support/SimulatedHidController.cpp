@@ -15,7 +15,7 @@ bool holds(const std::vector<HidCollectionInfo>& list, const HidCollectionInfo& 
 
 class SimulatedHandle : public platform::HidHandle {
 public:
-    SimulatedHandle(SimulatedHidSystem& bus, HidCollectionInfo collection) : bus_(bus), collection_(std::move(collection)) {}
+    SimulatedHandle(SimulatedHidBus& bus, HidCollectionInfo collection) : bus_(bus), collection_(std::move(collection)) {}
 
     platform::HidWriteResult write(std::span<const uint8_t> report, std::chrono::milliseconds) override
     {
@@ -32,7 +32,7 @@ public:
     }
 
 private:
-    SimulatedHidSystem& bus_;
+    SimulatedHidBus& bus_;
     const HidCollectionInfo collection_;
 };
 
@@ -40,9 +40,9 @@ private:
 
 // ---- bus ----
 
-SimulatedHidSystem::~SimulatedHidSystem() = default;
+SimulatedHidBus::~SimulatedHidBus() = default;
 
-void SimulatedHidSystem::attach(const HidCollectionInfo& collection, std::shared_ptr<SimulatedHidDevice> device)
+void SimulatedHidBus::attach(const HidCollectionInfo& collection, std::shared_ptr<SimulatedHidDevice> device)
 {
     std::lock_guard lock(mutex_);
     attached_.push_back({collection, std::move(device)});
@@ -50,7 +50,7 @@ void SimulatedHidSystem::attach(const HidCollectionInfo& collection, std::shared
         controller->collectionArrived(collection);
 }
 
-void SimulatedHidSystem::detach(const HidCollectionInfo& collection)
+void SimulatedHidBus::detach(const HidCollectionInfo& collection)
 {
     std::lock_guard lock(mutex_);
     std::erase_if(attached_, [&](const Attached& a) { return a.info.sameCollection(collection); });
@@ -58,19 +58,19 @@ void SimulatedHidSystem::detach(const HidCollectionInfo& collection)
         controller->collectionRemoved(collection);
 }
 
-void SimulatedHidSystem::sendInputReport(const HidCollectionInfo& collection, std::vector<uint8_t> data)
+void SimulatedHidBus::sendInputReport(const HidCollectionInfo& collection, std::vector<uint8_t> data)
 {
     std::lock_guard lock(mutex_);
     for (SimulatedHidController* controller : controllers_)
         controller->inputReport(collection, data, controller->replyDelay_);
 }
 
-std::unique_ptr<SimulatedHidController> SimulatedHidSystem::makeController(std::chrono::milliseconds replyDelay)
+std::unique_ptr<SimulatedHidController> SimulatedHidBus::makeController(std::chrono::milliseconds replyDelay)
 {
     return std::make_unique<SimulatedHidController>(*this, replyDelay);
 }
 
-std::vector<HidCollectionInfo> SimulatedHidSystem::collections() const
+std::vector<HidCollectionInfo> SimulatedHidBus::collections() const
 {
     std::lock_guard lock(mutex_);
     std::vector<HidCollectionInfo> list;
@@ -79,7 +79,7 @@ std::vector<HidCollectionInfo> SimulatedHidSystem::collections() const
     return list;
 }
 
-std::shared_ptr<SimulatedHidDevice> SimulatedHidSystem::deviceAt(const HidCollectionInfo& collection) const
+std::shared_ptr<SimulatedHidDevice> SimulatedHidBus::deviceAt(const HidCollectionInfo& collection) const
 {
     std::lock_guard lock(mutex_);
     for (const Attached& a : attached_)
@@ -88,7 +88,7 @@ std::shared_ptr<SimulatedHidDevice> SimulatedHidSystem::deviceAt(const HidCollec
     return {};
 }
 
-void SimulatedHidSystem::add(SimulatedHidController* controller)
+void SimulatedHidBus::add(SimulatedHidController* controller)
 {
     std::lock_guard lock(mutex_);
     controllers_.push_back(controller);
@@ -96,7 +96,7 @@ void SimulatedHidSystem::add(SimulatedHidController* controller)
         controller->collectionArrived(a.info);
 }
 
-void SimulatedHidSystem::remove(SimulatedHidController* controller)
+void SimulatedHidBus::remove(SimulatedHidController* controller)
 {
     std::lock_guard lock(mutex_);
     std::erase(controllers_, controller);
@@ -104,7 +104,7 @@ void SimulatedHidSystem::remove(SimulatedHidController* controller)
 
 // ---- controller ----
 
-SimulatedHidController::SimulatedHidController(SimulatedHidSystem& bus, std::chrono::milliseconds replyDelay)
+SimulatedHidController::SimulatedHidController(SimulatedHidBus& bus, std::chrono::milliseconds replyDelay)
     : bus_(bus), replyDelay_(replyDelay), delivery_([this] { deliver(); })
 {
 }

@@ -35,12 +35,12 @@ public:
 
 class SimulatedHidController;
 
-class SimulatedHidSystem {
+class SimulatedHidBus {
 public:
-    SimulatedHidSystem() = default;
-    ~SimulatedHidSystem();
-    SimulatedHidSystem(const SimulatedHidSystem&) = delete;
-    SimulatedHidSystem& operator=(const SimulatedHidSystem&) = delete;
+    SimulatedHidBus() = default;
+    ~SimulatedHidBus();
+    SimulatedHidBus(const SimulatedHidBus&) = delete;
+    SimulatedHidBus& operator=(const SimulatedHidBus&) = delete;
 
     // `device` may be empty: a collection nothing answers on, whose writes succeed.
     void attach(const platform::HidCollectionInfo& collection, std::shared_ptr<SimulatedHidDevice> device = {});
@@ -73,7 +73,7 @@ private:
 
 class SimulatedHidController : public platform::HidController {
 public:
-    SimulatedHidController(SimulatedHidSystem& bus, std::chrono::milliseconds replyDelay);
+    SimulatedHidController(SimulatedHidBus& bus, std::chrono::milliseconds replyDelay);
     ~SimulatedHidController() override;
 
     std::vector<platform::HidCollectionInfo> enumerate() override;
@@ -85,7 +85,7 @@ public:
     bool isReading(const platform::HidCollectionInfo& collection) const;
 
 private:
-    friend class SimulatedHidSystem;
+    friend class SimulatedHidBus;
     struct Pending {
         std::chrono::steady_clock::time_point due;
         std::function<void(const platform::HidEvents&)> event;
@@ -98,7 +98,7 @@ private:
     void queue(std::chrono::milliseconds delay, std::function<void(const platform::HidEvents&)> event);
     void deliver();
 
-    SimulatedHidSystem& bus_;
+    SimulatedHidBus& bus_;
     const std::chrono::milliseconds replyDelay_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
