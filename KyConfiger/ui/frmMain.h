@@ -34,6 +34,7 @@ TGlobalKits* MainFormGlobalKits();
 class TTavrondCFG : public QWidget {
     Q_OBJECT
 public:
+    static constexpr const char* kCaption = "Tavrond Zize";
     static constexpr int kClientWidth = 1380;
     static constexpr int kClientHeight = 863;
 

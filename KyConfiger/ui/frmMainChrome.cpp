@@ -1,0 +1,169 @@
+// The main window's chrome: minimising, full screen, hiding to the notification area and coming
+// back, the sync progress bar, and the language switch with its fonts and captions.
+#include "frmMain.h"
+
+#include "frmFootter.h"
+#include "frmHeader.h"
+#include "gl.h"
+#include "mlSkin/MlSkinPopupMessage.h"
+#include "mlSkin/MlSkinProgressBar.h"
+#include "uLangConsts.h"
+#include "uLanguageController.h"
+#include "uiSwitchButton.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+constexpr int kMostCloseHints = 5; // the hint shows in at most this many runs in all
+
+} // namespace
+
+// Chrome -----------------------------------------------------------------------------------------
+
+QRect TTavrondCFG::WorkArea() const
+{
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    return shown ? shown->availableGeometry() : geometry();
+}
+
+void TTavrondCFG::ONMINAPP()
+{
+    showMinimized();
+    ProcessMessages(3);
+}
+
+void TTavrondCFG::SaveGeometry()
+{
+    SavedLeft = x();
+    SavedHeight = height();
+    SavedTop = y();
+    SavedWidth = width();
+    SavedWindowState = windowState();
+}
+
+void TTavrondCFG::FullScreen()
+{
+    SaveGeometry();
+    setGeometry(WorkArea());
+    show();
+    ProcessMessages();
+    TimerToUpdateWindow.start();
+}
+
+void TTavrondCFG::NotFullScreen()
+{
+    setWindowState(SavedWindowState);
+    setGeometry(SavedLeft, SavedTop, SavedWidth, SavedHeight);
+    show();
+}
+
+void TTavrondCFG::ONFULLSCREEN()
+{
+    FFULLSCREEN = !FFULLSCREEN;
+    if (FFULLSCREEN)
+        FullScreen();
+    else
+        NotFullScreen();
+    ProcessMessages(2);
+    ProcessMessages();
+    TimerToUpdateWindow.start();
+}
+
+void TTavrondCFG::TimerToUpdateWindowTimer()
+{
+    TimerToUpdateWindow.stop();
+    if (FFULLSCREEN)
+        setGeometry(WorkArea());
+    else
+        setGeometry(geometry());
+    repaint();
+    ProcessMessages(3);
+}
+
+void TTavrondCFG::ONCLOSEAPP2TRAY()
+{
+    showMinimized();
+    hide();
+    setWindowState(windowState() | Qt::WindowMinimized);
+    const int count = GetCloseHintCount();
+    if (!FCloseHintShowed && count < kMostCloseHints) {
+        MlSkinPopupMessage1->ShowMessage(QString::fromLatin1(kCaption), LangConst("TXT_APP_STILL_RUNNING"));
+        SetCloseHintCount(count + 1);
+        FCloseHintShowed = true;
+    }
+}
+
+void TTavrondCFG::ONRESTOREAPP()
+{
+    if (isHidden()) {
+        show();
+        ProcessMessages();
+        TimerToUpdateWindow.start();
+    }
+    if (FFULLSCREEN)
+        TimerToUpdateWindow.start();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    ProcessMessages();
+    raise();
+    activateWindow();
+    ProcessMessages();
+}
+
+void TTavrondCFG::OnAppRestore()
+{
+    TimerToUpdateWindow.start();
+}
+
+void TTavrondCFG::updateSettingProgress(int newPos)
+{
+    if (FrameFootter1->pbsync->isHidden())
+        FrameFootter1->pbsync->show();
+    FrameFootter1->pbsync->setPosition(newPos);
+    if (newPos >= FrameFootter1->pbsync->Max())
+        TimerHideSettingProgress.start();
+}
+
+void TTavrondCFG::HideSettingProgress()
+{
+    FrameFootter1->pbsync->hide();
+    ProcessMessages();
+    FrameFootter1->repaint();
+}
+
+void TTavrondCFG::TimerHideSettingProgressTimer()
+{
+    TimerHideSettingProgress.stop();
+    HideSettingProgress();
+}
+
+// Language ---------------------------------------------------------------------------------------
+
+void TTavrondCFG::TimerToUpDateLanguageTimer()
+{
+    TimerToUpDateLanguage.stop();
+    DKLanguageController1->SetLanguage(GetLangID());
+    FrameHeader1->uiLanguageSwitch->setChecked(DKLanguageController1->LanguageId() == kLangIdSource);
+}
+
+void TTavrondCFG::ONLANGUAECHANGED()
+{
+    DKLanguageController1->SetLanguage(FrameHeader1->uiLanguageSwitch->Checked() ? kLangIdSource : kLangIdEnglish);
+    SetLangID(DKLanguageController1->LanguageId());
+}
+
+void TTavrondCFG::DKLanguageController1LanguageChanged()
+{
+    FPrivateFonts.Load(FPrivateFonts.English);
+    FPrivateFonts.Load(FPrivateFonts.Chinese);
+    const TPrivateFonts::Font& font =
+        DKLanguageController1->LanguageId() == kLangIdSource ? FPrivateFonts.Chinese : FPrivateFonts.English;
+    if (font.updated)
+        SetControlsFontName(this, TPrivateFonts::FamilyOf(font));
+    AboutTavrondZize1->setText(LangConst("TRAY_ABOUT"));
+    RestoreG1->setText(LangConst("TRAY_RESTORE"));
+    Exit1->setText(LangConst("TRAY_EXIT"));
+}
