@@ -1,6 +1,7 @@
 #include "CHidOutput.h"
 
-CHidOutput::CHidOutput(platform::HidOutputBus& bus) : handles_(bus), worker_([this] { runWorker(); }) {}
+CHidOutput::CHidOutput(platform::HidController& controller)
+    : handles_(controller), worker_([this] { runWorker(); }) {}
 
 CHidOutput::~CHidOutput()
 {

@@ -18,8 +18,9 @@
 
 class CHidOutput {
 public:
-    // Starts the worker, which opens the virtual device on `bus`; the bus must outlive this object.
-    explicit CHidOutput(platform::HidOutputBus& bus);
+    // Starts the worker, which opens the virtual device through `controller`; the controller must
+    // outlive this object.
+    explicit CHidOutput(platform::HidController& controller);
     // Ends the worker at once (reports still queued are not written), then closes the device.
     ~CHidOutput();
     CHidOutput(const CHidOutput&) = delete;

@@ -53,6 +53,9 @@ void CProfile::clearContent()
 
 int CProfile::loadProfile(std::u16string_view profilePath)
 {
+    // A path that does not fit the path field could not be reloaded; it is treated as no file at all.
+    if (profilePath.size() > kMaxPathLength)
+        return 0;
     CJsonDocument document;
     const JsonFileStatus status = readJsonFile(profilePath, document);
     if (status == JsonFileStatus::Missing)

@@ -15,9 +15,9 @@ HidReportBytes& beginVirtualReport(HidDeviceHandles& handles, uint8_t payloadLen
     return buffer;
 }
 
-int writeTo(const std::unique_ptr<platform::HidOutputHandle>& handle, const HidReportBytes& report)
+int writeTo(const std::unique_ptr<platform::HidHandle>& handle, const HidReportBytes& report)
 {
-    return (handle && handle->write(report)) ? 1 : 0;
+    return (handle && handle->write(report, kReportWriteTimeout).written()) ? 1 : 0;
 }
 
 int writeMouseKind(HidDeviceHandles& handles, uint8_t kind, uint8_t buttons, uint8_t x, uint8_t y, uint8_t wheel)
@@ -32,10 +32,10 @@ int writeMouseKind(HidDeviceHandles& handles, uint8_t kind, uint8_t buttons, uin
 
 } // namespace
 
-std::unique_ptr<platform::HidOutputHandle> findHidDevice(platform::HidOutputBus& bus, uint16_t vendorId,
-                                                         uint16_t productId, uint16_t usagePage, uint16_t usage)
+std::unique_ptr<platform::HidHandle> findHidDevice(platform::HidController& controller, uint16_t vendorId,
+                                                   uint16_t productId, uint16_t usagePage, uint16_t usage)
 {
-    for (const platform::HidCollectionInfo& collection : bus.collections()) {
+    for (const platform::HidCollectionInfo& collection : controller.enumerate()) {
         if (collection.vendorId != vendorId || collection.productId != productId)
             continue;
         platform::debugLog("VendorID:%x, ProductID:%x, UsagePage: %x,Usage:%x\n", collection.vendorId,
@@ -43,7 +43,7 @@ std::unique_ptr<platform::HidOutputHandle> findHidDevice(platform::HidOutputBus&
         if (collection.usagePage != usagePage || collection.usage != usage)
             continue;
         // A collection that cannot be opened (held by another program) is skipped.
-        if (auto handle = bus.open(collection))
+        if (auto handle = controller.open(collection))
             return handle;
     }
     return nullptr;
@@ -51,13 +51,14 @@ std::unique_ptr<platform::HidOutputHandle> findHidDevice(platform::HidOutputBus&
 
 int openVirtualHidDevice(HidDeviceHandles& handles)
 {
-    handles.outHandle = findHidDevice(handles.bus, kVirtualDeviceVendorId, kVirtualDeviceProductId,
-                                      kVirtualDeviceUsagePage, kVirtualDeviceOutputUsage);
+    using namespace platform;
+    handles.outHandle = findHidDevice(handles.controller, kVirtualHidVendorId, kVirtualHidProductId,
+                                      kVirtualHidUsagePage, kVirtualHidOutputUsage);
     if (!handles.outHandle)
         return 0;
-    handles.inHandle = findHidDevice(handles.bus, kVirtualDeviceVendorId, kVirtualDeviceProductId,
-                                     kVirtualDeviceUsagePage, kVirtualDeviceInputUsage);
-    if (handles.inHandle && handles.inHandle->setInputBufferCount(kVirtualDeviceInputBuffers))
+    handles.inHandle = findHidDevice(handles.controller, kVirtualHidVendorId, kVirtualHidProductId,
+                                     kVirtualHidUsagePage, kVirtualHidInputUsage);
+    if (handles.inHandle && setHidInputBufferCount(*handles.inHandle, kVirtualHidInputBuffers))
         return 1;
     closeHidDeviceHandles(handles);
     return 0;
@@ -65,10 +66,10 @@ int openVirtualHidDevice(HidDeviceHandles& handles)
 
 int openKeyboardVendorInterface(HidDeviceHandles& handles)
 {
-    handles.vendorHandle = findHidDevice(handles.bus, kWiredKeyboardVendorId, kWiredKeyboardProductId,
+    handles.vendorHandle = findHidDevice(handles.controller, kWiredKeyboardVendorId, kWiredKeyboardProductId,
                                          kWiredKeyboardUsagePage, kKeyboardVendorUsage);
     if (!handles.vendorHandle)
-        handles.vendorHandle = findHidDevice(handles.bus, kReceiverVendorId, kReceiverProductId, kReceiverUsagePage,
+        handles.vendorHandle = findHidDevice(handles.controller, kReceiverVendorId, kReceiverProductId, kReceiverUsagePage,
                                              kKeyboardVendorUsage);
     return handles.vendorHandle ? 1 : 0;
 }

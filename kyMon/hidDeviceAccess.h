@@ -4,17 +4,13 @@
 // usage-1 collection; its usage-2 collection is opened with 10 input buffers and never read.
 
 #include "ActionReport.h"
-#include "hidOutputBus.h"
+#include "HidController.h"
+#include "virtualHidOutput.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
-inline constexpr uint16_t kVirtualDeviceVendorId = 0x0483;
-inline constexpr uint16_t kVirtualDeviceProductId = 0xFFEE;
-inline constexpr uint16_t kVirtualDeviceUsagePage = 0xFF00;
-inline constexpr uint16_t kVirtualDeviceOutputUsage = 1;
-inline constexpr uint16_t kVirtualDeviceInputUsage = 2;
-inline constexpr int kVirtualDeviceInputBuffers = 10;
 inline constexpr uint8_t kVirtualDeviceReportId = 0x40;
 
 inline constexpr uint16_t kWiredKeyboardVendorId = 0x0483;
@@ -25,20 +21,23 @@ inline constexpr uint16_t kReceiverProductId = 0x4346;
 inline constexpr uint16_t kReceiverUsagePage = 0xFF00;
 inline constexpr uint16_t kKeyboardVendorUsage = 0x61;
 
+// A synchronous write that the device never completes must not hold the writer forever.
+inline constexpr std::chrono::milliseconds kReportWriteTimeout{1000};
+
 // The device-access record of one HID output object. All handles start empty.
 struct HidDeviceHandles {
-    explicit HidDeviceHandles(platform::HidOutputBus& hidBus) : bus(hidBus) {}
+    explicit HidDeviceHandles(platform::HidController& hidController) : controller(hidController) {}
 
-    platform::HidOutputBus& bus;
-    std::unique_ptr<platform::HidOutputHandle> outHandle;    // virtual device, usage 1: every report
-    std::unique_ptr<platform::HidOutputHandle> inHandle;     // virtual device, usage 2: never read
-    std::unique_ptr<platform::HidOutputHandle> vendorHandle; // keyboard, open only while writing
-    HidReportBytes writeBuffer{};                            // zero-filled before each report
+    platform::HidController& controller;
+    std::unique_ptr<platform::HidHandle> outHandle;    // virtual device, usage 1: every report
+    std::unique_ptr<platform::HidHandle> inHandle;     // virtual device, usage 2: never read
+    std::unique_ptr<platform::HidHandle> vendorHandle; // keyboard, open only while writing
+    HidReportBytes writeBuffer{};                      // zero-filled before each report
 };
 
 // The first collection (in enumeration order) with all four ids, opened; null when none opens.
-std::unique_ptr<platform::HidOutputHandle> findHidDevice(platform::HidOutputBus& bus, uint16_t vendorId,
-                                                         uint16_t productId, uint16_t usagePage, uint16_t usage);
+std::unique_ptr<platform::HidHandle> findHidDevice(platform::HidController& controller, uint16_t vendorId,
+                                                   uint16_t productId, uint16_t usagePage, uint16_t usage);
 
 // 1 when both collections of the virtual device are open, else 0 with both handles cleared.
 int openVirtualHidDevice(HidDeviceHandles& handles);

@@ -13,14 +13,17 @@ inline constexpr const char* kTavrondSection = "Tavrond";
 inline constexpr const char* kCurrentProfileIdKey = "currentProfileId";
 inline constexpr const char* kCurrentProfilePathKey = "currentProfilePath";
 
-// The value of a [Tavrond] key; empty when the file, the key or a UTF-8 path is missing.
-std::string readTavrondKey(std::u16string_view iniPath, const char* key)
+// Reads a [Tavrond] key into `value` (empty when the key is missing); false when there is no file.
+bool readTavrondKey(std::u16string_view iniPath, const char* key, FieldText& value, size_t maxLength)
 {
     std::string file;
     if (!encodeUtf8(iniPath, file))
-        return {};
+        return false;
     const platform::IniFile ini(file);
-    return ini.exists() ? ini.readString(kTavrondSection, key) : std::string();
+    if (!ini.exists())
+        return false;
+    assignUtf8(value, ini.readString(kTavrondSection, key), maxLength);
+    return true;
 }
 
 bool isFile(const std::string& path)
@@ -43,16 +46,17 @@ int getDataFolder(FieldText& folder)
 
 int readCurrentProfileId(std::u16string_view iniPath, FieldText& profileId)
 {
-    const std::string value = readTavrondKey(iniPath, kCurrentProfileIdKey);
-    assignUtf8(profileId, value, kMaxIdLength);
-    return textOf(profileId).empty() ? 0 : 1;
+    return (readTavrondKey(iniPath, kCurrentProfileIdKey, profileId, kMaxIdLength) && !textOf(profileId).empty())
+               ? 1
+               : 0;
 }
 
 int readCurrentProfilePath(std::u16string_view iniPath, FieldText& profilePath)
 {
-    const std::string value = readTavrondKey(iniPath, kCurrentProfilePathKey);
-    assignUtf8(profilePath, value, kMaxPathLength);
-    return (!textOf(profilePath).empty() && isFile(utf8Of(profilePath))) ? 1 : 0;
+    return (readTavrondKey(iniPath, kCurrentProfilePathKey, profilePath, kMaxPathLength) &&
+            !textOf(profilePath).empty() && isFile(utf8Of(profilePath)))
+               ? 1
+               : 0;
 }
 
 int writeCurrentProfile(std::u16string_view iniPath, std::u16string_view profilePath,

@@ -1,44 +1,138 @@
 #include "CHidOutput.h"
 #include "hidDeviceAccess.h"
 
-#include "SimulatedHidBus.h"
+#include "SimulatedVirtualHidDevice.h"
 #include "debugLog.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <map>
 #include <string>
 #include <vector>
 
+using platform::HidCollectionInfo;
+using testsupport::RecordingHidDevice;
 using testsupport::SimulatedHidBus;
-using Reports = std::vector<SimulatedHidBus::Report>;
+using testsupport::SimulatedVirtualHidDevice;
+using Reports = std::vector<RecordingHidDevice::Report>;
 
 namespace {
 
-SimulatedHidBus::Report padded(std::vector<uint8_t> prefix)
+// A controller on the simulated bus that counts enumerations, opens and handles still open.
+class ObservedController : public platform::HidController {
+public:
+    explicit ObservedController(SimulatedHidBus& bus) : inner_(bus.makeController()) {}
+
+    std::vector<HidCollectionInfo> enumerate() override
+    {
+        std::vector<HidCollectionInfo> list = inner_->enumerate();
+        {
+            std::lock_guard lock(mutex_);
+            ++enumerations_;
+        }
+        changed_.notify_all();
+        return list;
+    }
+
+    std::unique_ptr<platform::HidHandle> open(const HidCollectionInfo& collection, int* error) override
+    {
+        std::unique_ptr<platform::HidHandle> handle = inner_->open(collection, error);
+        if (!handle)
+            return nullptr;
+        std::lock_guard lock(mutex_);
+        ++opens_[keyOf(collection)];
+        ++openHandles_[keyOf(collection)];
+        return std::make_unique<CountedHandle>(*this, std::move(handle), keyOf(collection));
+    }
+
+    void watch(platform::HidEvents events, platform::HidDispatch dispatch) override
+    {
+        inner_->watch(std::move(events), std::move(dispatch));
+    }
+    void startReading(const HidCollectionInfo& collection) override { inner_->startReading(collection); }
+    void stopReading(const HidCollectionInfo& collection) override { inner_->stopReading(collection); }
+
+    int enumerations() const
+    {
+        std::lock_guard lock(mutex_);
+        return enumerations_;
+    }
+    // Waits for a worker thread. The limit only keeps a broken test from hanging.
+    bool waitForEnumerations(int count) const
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return enumerations_ >= count; });
+    }
+    int opens(const HidCollectionInfo& collection) const { return countOf(opens_, collection); }
+    int openHandles(const HidCollectionInfo& collection) const { return countOf(openHandles_, collection); }
+
+private:
+    class CountedHandle : public platform::HidHandle {
+    public:
+        CountedHandle(ObservedController& owner, std::unique_ptr<platform::HidHandle> inner, std::string key)
+            : owner_(owner), inner_(std::move(inner)), key_(std::move(key))
+        {
+        }
+        ~CountedHandle() override
+        {
+            std::lock_guard lock(owner_.mutex_);
+            --owner_.openHandles_[key_];
+        }
+        platform::HidWriteResult write(std::span<const uint8_t> report, std::chrono::milliseconds timeout) override
+        {
+            return inner_->write(report, timeout);
+        }
+
+    private:
+        ObservedController& owner_;
+        std::unique_ptr<platform::HidHandle> inner_;
+        std::string key_;
+    };
+
+    static std::string keyOf(const HidCollectionInfo& c) { return c.path + "#" + std::to_string(c.usage); }
+    int countOf(const std::map<std::string, int>& counts, const HidCollectionInfo& c) const
+    {
+        std::lock_guard lock(mutex_);
+        const auto found = counts.find(keyOf(c));
+        return found == counts.end() ? 0 : found->second;
+    }
+
+    std::unique_ptr<testsupport::SimulatedHidController> inner_;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    int enumerations_ = 0;
+    std::map<std::string, int> opens_;
+    std::map<std::string, int> openHandles_;
+};
+
+RecordingHidDevice::Report padded(std::vector<uint8_t> prefix)
 {
     prefix.resize(kHidReportSize, 0);
     return prefix;
 }
 
-const platform::HidCollectionInfo kWiredVendor{0x0483, 0x5B12, 0xFF60, 0x61, "wired-vendor"};
-const platform::HidCollectionInfo kReceiverVendor{0x1915, 0x4346, 0xFF00, 0x61, "receiver-vendor"};
+const HidCollectionInfo kWiredVendor{"/dev/sim-wired", 0x0483, 0x5B12, 0xFF60, 0x61, 65, "wired keyboard"};
+const HidCollectionInfo kReceiverVendor{"/dev/sim-receiver", 0x1915, 0x4346, 0xFF00, 0x61, 65, "receiver"};
 
 class HidOutput : public ::testing::Test {
 protected:
-    SimulatedHidBus bus; // outlives the output object
+    SimulatedHidBus bus;
+    SimulatedVirtualHidDevice virtualDevice;
+    ObservedController controller{bus}; // outlives every output object of a test
 
-    Reports written() const { return bus.state(SimulatedHidBus::kVirtualOut).writes; }
+    Reports written() const { return virtualDevice.reports->writes(); }
 };
 
 } // namespace
 
 TEST_F(HidOutput, ReportsReachTheVirtualDeviceInItsLayoutAndInOrder)
 {
-    bus.attachVirtualDevice();
-    CHidOutput output(bus);
+    virtualDevice.plugInto(bus);
+    CHidOutput output(controller);
     const struct {
         ActionReport report;
-        SimulatedHidBus::Report expected;
+        RecordingHidDevice::Report expected;
     } cases[] = {
         {ActionReport::keyboard(0x02, {0x04, 0, 0, 0, 0, 0}), padded({0x40, 0x09, 0x04, 0x02, 0x00, 0x04})},
         {ActionReport::keyboard(0x81, {1, 2, 3, 4, 5, 6}), padded({0x40, 0x09, 0x04, 0x81, 0x00, 1, 2, 3, 4, 5, 6})},
@@ -49,66 +143,65 @@ TEST_F(HidOutput, ReportsReachTheVirtualDeviceInItsLayoutAndInOrder)
     };
     for (const auto& c : cases)
         output.send(c.report);
-    ASSERT_TRUE(bus.waitForWrites(SimulatedHidBus::kVirtualOut, std::size(cases)));
+    ASSERT_TRUE(virtualDevice.reports->waitForWrites(std::size(cases)));
 
-    const auto writes = written();
+    const Reports writes = written();
     ASSERT_EQ(writes.size(), std::size(cases));
     for (size_t i = 0; i < writes.size(); ++i)
         EXPECT_EQ(writes[i], cases[i].expected) << "report " << i;
     EXPECT_TRUE(output.isDeviceOpen());
-    EXPECT_EQ(bus.state(SimulatedHidBus::kVirtualIn).inputBufferCount, 10);
-    EXPECT_TRUE(bus.state(SimulatedHidBus::kVirtualIn).writes.empty());
+    EXPECT_EQ(controller.openHandles(SimulatedVirtualHidDevice::input()), 1);
 }
 
 TEST_F(HidOutput, UnknownReportTypeIsDroppedAndTheDeviceOpenedAgain)
 {
-    bus.attachVirtualDevice();
-    CHidOutput output(bus);
+    virtualDevice.plugInto(bus);
+    CHidOutput output(controller);
     ActionReport unknown = ActionReport::consumer(0xE9);
     unknown.bytes[0] = 3;
     output.send(unknown);
     output.send(ActionReport::consumer(0xEA));
-    ASSERT_TRUE(bus.waitForWrites(SimulatedHidBus::kVirtualOut, 1));
+    ASSERT_TRUE(virtualDevice.reports->waitForWrites(1));
 
     EXPECT_EQ(written(), Reports{padded({0x40, 0x03, 0x09, 0xEA})});
-    EXPECT_EQ(bus.state(SimulatedHidBus::kVirtualOut).opens, 2);
-    EXPECT_EQ(bus.state(SimulatedHidBus::kVirtualOut).openHandles, 1);
+    EXPECT_EQ(controller.opens(SimulatedVirtualHidDevice::output()), 2);
+    EXPECT_EQ(controller.openHandles(SimulatedVirtualHidDevice::output()), 1);
 }
 
 TEST_F(HidOutput, WithoutADeviceEachReportTriesOnceAndOutputStartsWhenItAppears)
 {
-    CHidOutput output(bus);
-    ASSERT_TRUE(bus.waitForEnumerations(1));
+    CHidOutput output(controller);
+    ASSERT_TRUE(controller.waitForEnumerations(1));
     EXPECT_FALSE(output.isDeviceOpen());
     for (int i = 0; i < 5; ++i)
         output.send(ActionReport::consumer(static_cast<uint16_t>(i)));
-    // Every report was taken off the queue after one attempt to open the device.
-    ASSERT_TRUE(bus.waitForEnumerations(6));
+    // Every report left the queue after one attempt to open the device.
+    ASSERT_TRUE(controller.waitForEnumerations(6));
 
-    bus.attachVirtualDevice();
+    virtualDevice.plugInto(bus);
     output.send(ActionReport::consumer(0xE9));
-    ASSERT_TRUE(bus.waitForWrites(SimulatedHidBus::kVirtualOut, 1));
+    ASSERT_TRUE(virtualDevice.reports->waitForWrites(1));
     EXPECT_EQ(written(), Reports{padded({0x40, 0x03, 0x09, 0xE9})});
     EXPECT_TRUE(output.isDeviceOpen());
 }
 
 TEST_F(HidOutput, ReportsWhileUnpluggedAreLostAndOutputResumesWhenBack)
 {
-    bus.attachVirtualDevice();
-    CHidOutput output(bus);
+    virtualDevice.plugInto(bus);
+    CHidOutput output(controller);
     output.send(ActionReport::consumer(1));
-    ASSERT_TRUE(bus.waitForWrites(SimulatedHidBus::kVirtualOut, 1));
+    ASSERT_TRUE(virtualDevice.reports->waitForWrites(1));
 
-    bus.detachVirtualDevice();
-    const int before = bus.enumerations();
+    virtualDevice.unplugFrom(bus);
+    const int before = controller.enumerations();
     output.send(ActionReport::consumer(2));
     output.send(ActionReport::consumer(3));
-    ASSERT_TRUE(bus.waitForEnumerations(before + 2));
+    ASSERT_TRUE(controller.waitForEnumerations(before + 2));
 
-    bus.attachVirtualDevice();
+    virtualDevice.plugInto(bus);
     output.send(ActionReport::consumer(4));
-    ASSERT_TRUE(bus.waitForWrites(SimulatedHidBus::kVirtualOut, 2));
-    const auto writes = written();
+    ASSERT_TRUE(virtualDevice.reports->waitForWrites(2));
+    const Reports writes = written();
     ASSERT_EQ(writes.size(), 2u);
     EXPECT_EQ(writes[0][3], 1);
     EXPECT_EQ(writes[1][3], 4);
@@ -116,54 +209,52 @@ TEST_F(HidOutput, ReportsWhileUnpluggedAreLostAndOutputResumesWhenBack)
 
 TEST_F(HidOutput, ShutdownWhileTheWorkerWaitsEndsItAndClosesTheDevice)
 {
-    bus.attachVirtualDevice();
+    virtualDevice.plugInto(bus);
     {
-        CHidOutput output(bus);
-        ASSERT_TRUE(bus.waitForOpens(SimulatedHidBus::kVirtualIn, 1));
+        CHidOutput output(controller);
+        ASSERT_TRUE(controller.waitForEnumerations(2)); // both collections looked up
     }
-    EXPECT_EQ(bus.state(SimulatedHidBus::kVirtualOut).openHandles, 0);
-    EXPECT_EQ(bus.state(SimulatedHidBus::kVirtualIn).openHandles, 0);
+    EXPECT_EQ(controller.opens(SimulatedVirtualHidDevice::input()), 1);
+    EXPECT_EQ(controller.openHandles(SimulatedVirtualHidDevice::output()), 0);
+    EXPECT_EQ(controller.openHandles(SimulatedVirtualHidDevice::input()), 0);
     EXPECT_TRUE(written().empty());
 }
 
 TEST_F(HidOutput, VirtualDeviceNeedsBothCollections)
 {
-    HidDeviceHandles handles(bus);
-    bus.attach({0x0483, 0xFFEE, 0xFF00, 1, SimulatedHidBus::kVirtualOut});
-    EXPECT_EQ(openVirtualHidDevice(handles), 0); // no usage-2 collection
-    EXPECT_FALSE(handles.outHandle);
-
-    bus.attach({0x0483, 0xFFEE, 0xFF00, 2, SimulatedHidBus::kVirtualIn});
-    bus.change(SimulatedHidBus::kVirtualIn, [](auto& c) { c.acceptInputBuffers = false; });
+    HidDeviceHandles handles(controller);
+    bus.attach(SimulatedVirtualHidDevice::output(), virtualDevice.reports);
     EXPECT_EQ(openVirtualHidDevice(handles), 0);
     EXPECT_FALSE(handles.outHandle);
-    EXPECT_FALSE(handles.inHandle);
-    EXPECT_EQ(bus.state(SimulatedHidBus::kVirtualOut).openHandles, 0);
+    EXPECT_EQ(controller.openHandles(SimulatedVirtualHidDevice::output()), 0);
 
-    bus.change(SimulatedHidBus::kVirtualIn, [](auto& c) { c.acceptInputBuffers = true; });
+    bus.attach(SimulatedVirtualHidDevice::input());
     EXPECT_EQ(openVirtualHidDevice(handles), 1);
     EXPECT_EQ(writeConsumerReport(handles, 0xE9), 1);
-    bus.change(SimulatedHidBus::kVirtualOut, [](auto& c) { c.failWrites = true; });
+    virtualDevice.reports->setFailWrites(true);
+    EXPECT_EQ(writeConsumerReport(handles, 0xE9), 0);
+    closeHidDeviceHandles(handles);
     EXPECT_EQ(writeConsumerReport(handles, 0xE9), 0);
 }
 
 TEST_F(HidOutput, FindLogsEveryCollectionOfTheDeviceAndSkipsOnesThatDoNotOpen)
 {
-    bus.attach({0x0483, 0xFFEE, 0xFF00, 2, "held"});
-    bus.change("held", [](auto& c) { c.openable = false; });
+    auto held = std::make_shared<RecordingHidDevice>();
+    held->setOpenError(EBUSY);
+    bus.attach({"/dev/sim-held", 0x0483, 0xFFEE, 0xFF00, 2, 65, "held"}, held);
     bus.attach(kWiredVendor);
-    bus.attachVirtualDevice();
+    virtualDevice.plugInto(bus);
     std::vector<std::string> log;
     const auto previous = platform::setDebugSink([&log](const std::string& line) { log.push_back(line); });
-    const auto handle = findHidDevice(bus, 0x0483, 0xFFEE, 0xFF00, 2);
+    const auto handle = findHidDevice(controller, 0x0483, 0xFFEE, 0xFF00, 2);
     platform::setDebugSink(previous);
 
     EXPECT_TRUE(handle);
-    EXPECT_EQ(bus.state(SimulatedHidBus::kVirtualIn).openHandles, 1);
+    EXPECT_EQ(controller.openHandles(SimulatedVirtualHidDevice::input()), 1);
     EXPECT_EQ(log, (std::vector<std::string>{"VendorID:483, ProductID:ffee, UsagePage: ff00,Usage:2",
                                              "VendorID:483, ProductID:ffee, UsagePage: ff00,Usage:1",
                                              "VendorID:483, ProductID:ffee, UsagePage: ff00,Usage:2"}));
-    EXPECT_FALSE(findHidDevice(bus, 0x0483, 0xFFEE, 0xFF00, 3));
+    EXPECT_FALSE(findHidDevice(controller, 0x0483, 0xFFEE, 0xFF00, 3));
 }
 
 TEST_F(HidOutput, LightingWriteGoesToTheWiredKeyboardFirstAndIsClosedAfterwards)
@@ -171,33 +262,36 @@ TEST_F(HidOutput, LightingWriteGoesToTheWiredKeyboardFirstAndIsClosedAfterwards)
     HidReportBytes lighting{};
     lighting[1] = 11;
     lighting[2] = 0x2A;
+    const RecordingHidDevice::Report expected(lighting.begin(), lighting.end());
     const struct {
         bool wired;
-        bool wiredOpenable;
+        int wiredOpenError;
         bool receiver;
-        const char* expectedPath;
+        int expectedWired;
+        int expectedReceiver;
     } cases[] = {
-        {true, true, true, "wired-vendor"},
-        {false, true, true, "receiver-vendor"},
-        {true, false, true, "receiver-vendor"},
-        {false, true, false, nullptr},
+        {true, 0, true, 1, 0},
+        {false, 0, true, 0, 1},
+        {true, EBUSY, true, 0, 1},
+        {false, 0, false, 0, 0},
     };
     for (const auto& c : cases) {
         SimulatedHidBus keyboards;
+        auto wired = std::make_shared<RecordingHidDevice>();
+        auto receiver = std::make_shared<RecordingHidDevice>();
+        wired->setOpenError(c.wiredOpenError);
         if (c.receiver)
-            keyboards.attach(kReceiverVendor); // listed first: the wired keyboard still wins
+            keyboards.attach(kReceiverVendor, receiver); // listed first: the wired keyboard still wins
         if (c.wired)
-            keyboards.attach(kWiredVendor);
-        keyboards.change(kWiredVendor.path, [&](auto& col) { col.openable = c.wiredOpenable; });
-        CHidOutput output(keyboards);
-        output.writeRaw(lighting);
-
-        for (const auto& vendor : {kWiredVendor, kReceiverVendor}) {
-            const auto state = keyboards.state(vendor.path);
-            const bool expected = c.expectedPath && vendor.path == c.expectedPath;
-            EXPECT_EQ(state.writes, expected ? Reports{SimulatedHidBus::Report(lighting.begin(), lighting.end())} : Reports{})
-                << vendor.path;
-            EXPECT_EQ(state.openHandles, 0) << vendor.path;
+            keyboards.attach(kWiredVendor, wired);
+        ObservedController keyboardController(keyboards);
+        {
+            CHidOutput output(keyboardController);
+            output.writeRaw(lighting);
+            EXPECT_EQ(keyboardController.openHandles(kWiredVendor), 0);
+            EXPECT_EQ(keyboardController.openHandles(kReceiverVendor), 0);
         }
+        EXPECT_EQ(wired->writes(), Reports(static_cast<size_t>(c.expectedWired), expected));
+        EXPECT_EQ(receiver->writes(), Reports(static_cast<size_t>(c.expectedReceiver), expected));
     }
 }

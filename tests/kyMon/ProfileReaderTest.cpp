@@ -168,6 +168,9 @@ TEST_F(ProfileReader, DamagedFileUnloadsAndMissingFileKeepsTheProfile)
 
     EXPECT_EQ(profile.loadProfile(wide(folder.path() + "absent.ky")), 0);
     EXPECT_EQ(profile.loaded, 1);
+    const std::string longName = std::string(250, 'x') + ".ky";
+    EXPECT_EQ(profile.loadProfile(write(longName, profileJson("{L}", {modeJson(""), modeJson("")}))), 0);
+    EXPECT_EQ(profile.loaded, 1);
     EXPECT_EQ(profile.getKeymap(4).keyCode, 5);
 
     for (const char* damaged : {"not json", "", R"({"modes": [)", "{\"id\": \"{G}\"} trailing"}) {

@@ -5,8 +5,7 @@
 #include "wideTestText.h"
 
 #include "TempDataFolder.h"
-#include "uFiles.h"
-#include "uJson.h"
+#include "uMacro.h"
 #include "uProfile.h"
 
 #include <gtest/gtest.h>
@@ -140,14 +139,14 @@ TEST(SharedFiles, ProfileSavedByTheConfiguratorReadsBackFieldForField)
 TEST(SharedFiles, MacroLibrarySavedByTheConfiguratorReadsBackFieldForField)
 {
     testsupport::TempDataFolder folder;
-    const QString path = QString::fromStdString(folder.path()) + "Macros.ma";
-    TMACROS written;
+    TMacroClass library;
     TMACRO empty;
     empty.name = "empty";
     empty.id = "{00000000-0000-4000-8000-000000000001}";
-    written.macroList = {macroWithSteps(), empty};
-    written.macroCount = 2;
-    ASSERT_TRUE(WriteFileReplacing(path, uJson::Serialize(written)));
+    ASSERT_TRUE(library.MacroNew(macroWithSteps(), QString()));
+    ASSERT_TRUE(library.MacroNew(empty, QString()));
+    const TMACROS& written = library.macros();
+    const QString path = TMacroClass::getDefaultmacroPath();
 
     CMacroStore store;
     ASSERT_EQ(store.load(wideOfQ(path)), 1);

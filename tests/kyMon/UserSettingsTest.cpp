@@ -33,6 +33,7 @@ TEST_F(UserSettings, WithoutTheSettingsFileNothingIsReadOrCreated)
     FieldText path{};
     EXPECT_EQ(readCurrentProfileId(wide(ini), id), 0);
     EXPECT_EQ(readCurrentProfilePath(wide(ini), path), 0);
+    EXPECT_EQ(wideOf(id), u"{OLD}");
     EXPECT_EQ(writeCurrentProfile(wide(ini), u"/x/p.ky", u"{P}"), 1);
     EXPECT_FALSE(std::filesystem::exists(ini));
 }
