@@ -5,6 +5,7 @@
 #include "frmFootter.h"
 #include "frmHeader.h"
 #include "gl.h"
+#include "mlSkin/MlSkinPanel.h"
 #include "mlSkin/MlSkinPopupMessage.h"
 #include "mlSkin/MlSkinProgressBar.h"
 #include "uLangConsts.h"
@@ -19,6 +20,28 @@
 namespace {
 
 constexpr int kMostCloseHints = 5; // the hint shows in at most this many runs in all
+
+// A width of the welcome menu in the source language and in the others.
+struct MenuWidth {
+    const char* control;
+    int source;
+    int other;
+};
+
+// The three menu entries first: their widths centre the menu.
+const MenuWidth kMenuWidths[] = {
+    {"PanMenuKeyboard", 112, 150}, {"panMenuMouse", 80, 110}, {"PanMenuLight", 120, 172},
+    {"mnKeyboardText", 65, 105},   {"mnMouseText", 55, 95},   {"mnLightText", 65, 144},
+};
+constexpr int kMenuEntries = 3;
+constexpr int kMenuSpacing = 160; // around and between the entries
+
+void setLeftPadding(TMlSkinPanel* panel, int left)
+{
+    QMargins padding = panel->Padding();
+    padding.setLeft(left);
+    panel->setPadding(padding);
+}
 
 } // namespace
 
@@ -69,6 +92,7 @@ void TTavrondCFG::ONFULLSCREEN()
     else
         NotFullScreen();
     ProcessMessages(2);
+    RelayoutWelcomeMenu();
     ProcessMessages();
     TimerToUpdateWindow.start();
 }
@@ -166,4 +190,23 @@ void TTavrondCFG::DKLanguageController1LanguageChanged()
     AboutTavrondZize1->setText(LangConst("TRAY_ABOUT"));
     RestoreG1->setText(LangConst("TRAY_RESTORE"));
     Exit1->setText(LangConst("TRAY_EXIT"));
+    RelayoutWelcomeMenu();
+}
+
+void TTavrondCFG::RelayoutWelcomeMenu()
+{
+    const bool source = DKLanguageController1->LanguageId() == kLangIdSource;
+    int entriesWidth = 0;
+    for (int i = 0; i < int(std::size(kMenuWidths)); ++i) {
+        const MenuWidth& row = kMenuWidths[i];
+        const int width = source ? row.source : row.other;
+        if (i < kMenuEntries)
+            entriesWidth += width;
+        if (auto* control = FrameWelcome1->findChild<QWidget*>(QString::fromLatin1(row.control)))
+            control->resize(width, control->height());
+    }
+    if (auto* hotImage = FrameWelcome1->findChild<TMlSkinPanel*>(QStringLiteral("panKeyboardHotImage123")))
+        setLeftPadding(hotImage, source ? 0 : 38);
+    if (auto* content = FrameWelcome1->findChild<TMlSkinPanel*>(QStringLiteral("MNCONTENT")))
+        setLeftPadding(content, (width() - entriesWidth - kMenuSpacing) / 2);
 }
