@@ -131,6 +131,15 @@ TEST_F(InputHook, LoadsTheLibraryOnceAndKeepsItForTheLastComponent)
     EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(InputHook, TheLibraryIsFoundByItsBareNameOnTheLoadersPath)
+{
+    platform::setHookLibraryName(platform::kHookLibraryName);
+    TuiHook hook;
+    EXPECT_TRUE(hook.DLLLoaded());
+    hook.StartHookKeyboard();
+    EXPECT_TRUE(SimHook_KeyboardHooked());
+}
+
 TEST_F(InputHook, AMissingLibraryShowsItsMessageAtEveryCreationAndHooksNothing)
 {
     platform::setHookLibraryName("/nonexistent/libuiHook.so");
