@@ -179,3 +179,34 @@ TEST_F(KyCtrl, ReloadLoadsTheProfileTheSettingsFileNames)
     EXPECT_EQ(reports(3), (std::vector<std::string>{"mouse b=1 x=0 y=0 w=0", "mouse b=0 x=0 y=0 w=0",
                                                     "consumer 00e9"}));
 }
+
+TEST_F(KyCtrl, ControlOperationsFromSeveralThreadsNeitherOverlapNorDeadlock)
+{
+    // Key 0x41 switches between two profiles on key up; each profile has the switch key to the other.
+    writeFile("tavron_user.ini", "[Tavrond]\ncurrentProfileId={ONE}\n");
+    writeProfile("two.ky", "{TWO}", Json::array({keymapJson(7, 0x41, {{"profileID", "{ONE}"}})}));
+    const auto one = writeProfile("one.ky", "{ONE}", Json::array({keymapJson(7, 0x41, {{"profileID", "{TWO}"}})}));
+    make();
+    ctrl->scanFolder(wide(folder.path()));
+    startWith(one);
+
+    std::thread shell([&] {
+        for (int i = 0; i < 20; ++i) {
+            ctrl->StartMon();
+            ctrl->reloadCurrentProfile();
+            ctrl->StopMon();
+        }
+    });
+    for (int i = 0; i < 20; ++i) {
+        driver.setKeysDown({testsupport::SimulatedDriver::reportedKey(0x41)});
+        driver.setKeysDown({});
+    }
+    shell.join();
+
+    startWith();
+    keysDown({0x41});
+    keysDown({});
+    EXPECT_FALSE(posts().empty());
+    EXPECT_FALSE(driver.keymap().empty());
+    EXPECT_EQ(driver.openHandles(), 2);
+}
