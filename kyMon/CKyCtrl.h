@@ -1,0 +1,197 @@
+#pragma once
+// The key-map controller: owns the loaded profile, the macro library and the HID output; hands the
+// active mode's key map to the key-mapping driver, keeps two threads reading the driver's key events,
+// turns them into key-down and key-up actions, and runs the macro-playback thread.
+//
+// Thread rules:
+// - Control operations (StartMon, StopMon, loadProfileAndStart, reloadCurrentProfile, scanFolder and
+//   the profile switch of a key) run one at a time under `controlLock`, whichever thread calls them;
+//   none of them waits for a read thread, so a profile switch on a read thread cannot deadlock.
+// - Loads and look-ups of the profile and of the macro library are kept apart by `profileLock` and
+//   `macroLock`; look-ups hand out copies.
+// - `heldButtons` changes together with the queuing of its mouse report under `mouseLock`.
+// - The current macro, its way and count, `toggleOn` and the two macro events change under
+//   `macroStateLock`, under which the playback thread also takes its copy at the start of a run.
+
+#include "CHidOutput.h"
+#include "CMacroStore.h"
+#include "CProfile.h"
+#include "driverLink.h"
+#include "messageEndpoint.h"
+#include "textTyping.h"
+#include "waitableEvent.h"
+#include "windowMessages.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+using platform::KeyEvent;
+using platform::KeymapEntry;
+
+inline constexpr int32_t SW_SHOWNORMAL = 1;
+inline constexpr int32_t kMouseWheelUp = 64;    // mouse buttons of key maps and macro steps that
+inline constexpr int32_t kMouseWheelDown = 128; // turn the wheel instead
+
+// What the controller uses of the system. Tests hand in simulated parts and a pause that records.
+struct KyCtrlSystem {
+    platform::DriverLink& driver;
+    platform::HidController& hid;
+    platform::TextTyping& typing;
+    // Posts a message with lParam 0 to the configurator's window; does nothing when it does not run.
+    std::function<void(uint32_t message, uint64_t wParam)> postToConfigurator = [](uint32_t message, uint64_t wParam) {
+        platform::postMessage(platform::kConfiguratorWindowClass, "", message, wParam, 0);
+    };
+    // Pauses the calling thread.
+    std::function<void(std::chrono::milliseconds)> pause = [](std::chrono::milliseconds duration) {
+        std::this_thread::sleep_for(duration);
+    };
+    // The timed waits of macro playback: the index of the first set event, or kWaitTimedOut.
+    std::function<size_t(std::initializer_list<platform::WaitableEvent*>, std::chrono::milliseconds)> timedWait =
+        [](std::initializer_list<platform::WaitableEvent*> events, std::chrono::milliseconds timeout) {
+            return platform::waitForAny(events, timeout);
+        };
+};
+
+class CKyCtrl {
+public:
+    explicit CKyCtrl(KyCtrlSystem system);
+    ~CKyCtrl();
+    CKyCtrl(const CKyCtrl&) = delete;
+    CKyCtrl& operator=(const CKyCtrl&) = delete;
+
+    // Loads the profile at `path` (or reloads it, or keeps it), reloads the macro library, sets the
+    // driver's key map and starts the reads. 1 when remapping runs or there is no key map to set.
+    int32_t StartMon(std::optional<std::u16string_view> path = std::nullopt, int32_t reload = 0);
+    // Clears the driver's key map, stops the reads and the playback, closes both handles.
+    void StopMon();
+
+    int32_t openKyCtrl();
+    int32_t openKyCtrlRead();
+    void closeKyCtrl();
+    void closeKyCtrlRead();
+
+    int32_t loadProfileAndStart(std::u16string_view path, int32_t start);
+    // Loads the profile that the user settings file names, else the data folder's "STORAGE-1.ky".
+    void reloadCurrentProfile();
+    void scanFolder(std::u16string_view folder);
+
+    // One event of the driver: key-down for each newly reported key, key-up for each key that is no
+    // longer reported, in the order the keys went down. Runs on a read thread.
+    void ProcessKeyMapEvent(KeyEvent event);
+
+    // Key actions: on the read thread that received the event.
+    void onKeyDown(KeymapEntry entry);
+    void onKeyUp(KeymapRecord record);
+    // Writes the profile's surface light (0) or back light (any other value) to the keyboard.
+    void applyLighting(int32_t which);
+
+    // What tests look at.
+    int32_t heldButtonsNow() const;
+    int32_t toggleOnNow() const;
+    bool isProfileLoaded() const;
+
+private:
+    struct MacroRun {
+        MacroRecord macro;
+        int32_t way = 0;
+        int32_t times = 0;
+    };
+
+    // Driver handles and requests.
+    struct OpenLines {
+        const char* failedWithCode; // printf format with the system's error code
+        const char* failed;
+        const char* success;
+    };
+    int32_t openHandle(platform::DriverOpenMode mode, std::shared_ptr<platform::DriverHandle>& handle,
+                       int32_t& openFlag, const OpenLines& lines);
+    void closeHandle(std::shared_ptr<platform::DriverHandle>& handle, int32_t& openFlag, const char* line);
+    std::shared_ptr<platform::DriverHandle> controlHandle() const;
+    std::shared_ptr<platform::DriverHandle> readHandle() const;
+    bool isCtrlOpen() const;
+    bool isReadOpen() const;
+    // Closes the read handle that `handle` was, unless it has been replaced already.
+    void closeReadHandleOf(const std::shared_ptr<platform::DriverHandle>& handle);
+    void clearDriverKeymap();
+    std::vector<KeymapEntry> activeKeymapEntries() const;
+
+    // Driver reads (keyEvents.cpp).
+    void driverReadThread();
+    // Reads until the reads are stopped (true) or the controller quits (false).
+    bool readUntilStopped(platform::DriverRequest& request, platform::KeyEventBytes& buffer);
+    bool addPressedKey(const KeymapEntry& slot);
+    std::vector<int32_t> removeReleasedKeys(const KeyEvent& event);
+
+    // Key actions (keyActions.cpp).
+    KeymapRecord keymapOf(int32_t hidcode) const;
+    void mouseDown(const KeymapRecord& record);
+    void mouseUp(const KeymapRecord& record);
+    void pressCombination(const KeymapRecord& record);
+    void macroKey(const KeymapRecord& record, bool down);
+    void launchProgram(const KeymapRecord& record);
+    void typeText(const KeymapRecord& record);
+    void switchProfile(const KeymapRecord& record);
+    void requestMacroRunLocked();
+    void requestMacroStopLocked();
+
+    // Macro playback (macroPlayback.cpp).
+    void macroPlaybackThread();
+    std::optional<MacroRun> waitForMacroRun();
+    // Plays one run to its end or its stop and queues the releases; false when the controller quits.
+    bool playMacroRun(const MacroRun& run);
+    enum class RunSignal { Go, Stop, Quit };
+    RunSignal waitForStop(std::chrono::milliseconds timeout);
+    // Queues the report of one step and keeps the balance of what the run holds down.
+    void playStep(const MacroItem& item, int32_t& keyBalance, bool& mouseHeld);
+
+    KyCtrlSystem system_;
+
+    std::shared_ptr<platform::DriverHandle> hCtrl;
+    std::shared_ptr<platform::DriverHandle> hCtrlRead;
+    int32_t ctrlOpen = 0;
+    int32_t readOpen = 0;
+    // The driver may hold a key map of ours: set with every IOCTL_SET_KEYMAP, cleared by a clear
+    // that the driver accepted. Whenever remapping stops, such a key map is cleared.
+    bool keymapMaySet = false;
+    std::array<std::thread, 2> readThreads;
+    platform::WaitableEvent evQuit{platform::WaitableEvent::Reset::Manual};
+    platform::WaitableEvent evReadStart{platform::WaitableEvent::Reset::Manual};
+    platform::WaitableEvent evReadStop{platform::WaitableEvent::Reset::Manual};
+    platform::WaitableEvent evMacroStart{platform::WaitableEvent::Reset::Manual};
+    platform::WaitableEvent evMacroStop{platform::WaitableEvent::Reset::Manual};
+    std::vector<KeymapEntry> pressedKeys;
+    mutable std::mutex pressedLock;
+    mutable std::mutex handleLock;
+    mutable std::mutex mouseLock;
+    int32_t heldButtons = 0;
+    std::thread macroThread;
+    mutable std::mutex macroStateLock;
+    std::optional<MacroRecord> currentMacro;
+    int32_t currentWay = 0;
+    int32_t currentTimes = 0;
+    int32_t toggleOn = 0;
+    std::recursive_mutex controlLock;
+    mutable std::mutex profileLock;
+    mutable std::mutex macroLock;
+    std::unique_ptr<CProfile> profile;
+    std::unique_ptr<CHidOutput> hidOutput;
+    std::unique_ptr<CMacroStore> macroStore;
+};
+
+// `folder` followed by `file`, cut to what a path field keeps.
+FieldText pathInFolder(const FieldText& folder, const char16_t* file);
+
+// 1 for the HID usages of the modifier keys (0xE0 to 0xE7), else 0.
+int32_t isModifierUsage(int32_t usage);
+
+// Starts the program at `path` itself (no arguments, no shell); nonzero when the process was created.
+// The show command has no meaning here.
+int32_t RunShellExecuteEx(std::u16string_view path, int32_t showCommand);

@@ -1,0 +1,161 @@
+#include "KyCtrlHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <future>
+
+using namespace kymontest;
+
+namespace {
+
+constexpr uint8_t kMacroKey = 0x50;
+constexpr uint8_t kOtherMacroKey = 0x51;
+
+Json macroKey(uint8_t hidcode, const std::string& macroId, int way, int times = 0)
+{
+    return keymapJson(5, hidcode, {{"macroId", macroId}, {"macroExcutionWay", way}, {"macroExcutionTimes", times}});
+}
+
+class MacroPlayback : public ::testing::Test, public KyCtrlHarness {
+protected:
+    void startWithMacros(Json macros, Json keymaps)
+    {
+        writeMacros(std::move(macros));
+        make();
+        startWith(writeProfile("macros.ky", "{MACROS}", std::move(keymaps)));
+    }
+    void press(uint8_t hidcode)
+    {
+        keysDown({hidcode});
+        keysDown({});
+    }
+    // Waits until the playback sits in a wait of `timeout`; the limit only keeps a broken build from
+    // hanging the test.
+    void waitUntilWaiting(std::chrono::milliseconds timeout, size_t times = 1)
+    {
+        for (int i = 0; i < 10000 && waitsOf(timeout) < times; ++i)
+            std::this_thread::sleep_for(1ms);
+        ASSERT_GE(waitsOf(timeout), times);
+    }
+    size_t waitsOf(std::chrono::milliseconds timeout) const
+    {
+        const auto all = waits();
+        return static_cast<size_t>(std::count(all.begin(), all.end(), timeout));
+    }
+};
+
+const Json kTapA = Json::array({keyStep(0x04, 1), keyStep(0x04, 0)});
+
+} // namespace
+
+TEST_F(MacroPlayback, PlaysTheGivenNumberOfPasses)
+{
+    startWithMacros(Json::array({macroJson("{A}", kTapA)}),
+                    Json::array({macroKey(kMacroKey, "{a}", 1, 3), macroKey(kOtherMacroKey, "{A}", 1, 0)}));
+    press(kOtherMacroKey); // no passes
+    press(kMacroKey);
+    EXPECT_EQ(reports(6), (std::vector<std::string>{"key m=00 04", "key m=00", "key m=00 04", "key m=00",
+                                                    "key m=00 04", "key m=00"}));
+    EXPECT_EQ(waitsOf(1ms), 6u) << "a 1 ms wait before each step";
+}
+
+TEST_F(MacroPlayback, ToggleMacroStartsOnOnePressAndStopsOnTheNext)
+{
+    const Json looping = Json::array({keyStep(0x04, 1), keyStep(0x04, 0), delayStep(100000)});
+    startWithMacros(Json::array({macroJson("{T}", looping)}), Json::array({macroKey(kMacroKey, "{T}", 2)}));
+    press(kMacroKey);
+    waitUntilWaiting(100000ms);
+    EXPECT_EQ(ctrl->toggleOnNow(), 1);
+    press(kMacroKey);
+    EXPECT_EQ(ctrl->toggleOnNow(), 0);
+    press(kMacroKey); // starts again from the first step
+    waitUntilWaiting(100000ms, 2);
+    EXPECT_EQ(reports(4), (std::vector<std::string>{"key m=00 04", "key m=00", "key m=00 04", "key m=00"}));
+}
+
+TEST_F(MacroPlayback, OncePlayedMacroEndsARunningToggleMacro)
+{
+    startWithMacros(Json::array({macroJson("{T}", Json::array({keyStep(0x04, 1), delayStep(100000)})),
+                                 macroJson("{O}", Json::array({keyStep(0x05, 1), keyStep(0x05, 0)}))}),
+                    Json::array({macroKey(kMacroKey, "{T}", 2), macroKey(kOtherMacroKey, "{O}", 0)}));
+    press(kMacroKey);
+    waitUntilWaiting(100000ms);
+    press(kOtherMacroKey);
+    // The toggle run ends with the release of its held key, then the other macro plays.
+    EXPECT_EQ(reports(4), (std::vector<std::string>{"key m=00 04", "key m=00", "key m=00 05", "key m=00"}));
+    EXPECT_EQ(ctrl->toggleOnNow(), 1);
+}
+
+TEST_F(MacroPlayback, WhileHeldMacroStopsOnKeyUpWithItsReleases)
+{
+    const Json held = Json::array({keyStep(0x06, 1), {{"itemType", 1}, {"mouseButton", 4}, {"keyState", 1}},
+                                   delayStep(100000)});
+    startWithMacros(Json::array({macroJson("{H}", held)}), Json::array({macroKey(kMacroKey, "{H}", 3)}));
+    keysDown({kMacroKey});
+    waitUntilWaiting(100000ms);
+    keysDown({});
+    EXPECT_EQ(reports(4), (std::vector<std::string>{"key m=00 06", "mouse b=4 x=0 y=0 w=0", "key m=00",
+                                                    "mouse b=0 x=0 y=0 w=0"}));
+}
+
+TEST_F(MacroPlayback, WhileHeldReleaseBeforeThePlaybackTookTheStartIsNotLost)
+{
+    startWithMacros(Json::array({macroJson("{BUSY}", Json::array({delayStep(100000)})),
+                                 macroJson("{H}", Json::array({keyStep(0x07, 1), delayStep(100000)})),
+                                 macroJson("{O}", Json::array({keyStep(0x08, 1), keyStep(0x08, 0)}))}),
+                    Json::array({macroKey(0x52, "{BUSY}", 0), macroKey(kMacroKey, "{H}", 3),
+                                 macroKey(kOtherMacroKey, "{O}", 0)}));
+    // Keep the playback thread busy in a step of another macro while the held key goes down and up.
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    whenWaiting = [opened](std::chrono::milliseconds timeout) {
+        if (timeout == 1ms)
+            opened.wait();
+    };
+    keysDown({0x52});
+    keysDown({});
+    waitUntilWaiting(1ms);
+    keysDown({kMacroKey});
+    keysDown({});
+    gate.set_value();
+
+    press(kOtherMacroKey);
+    EXPECT_EQ(reports(2), (std::vector<std::string>{"key m=00 08", "key m=00"}))
+        << "the while-held macro never played";
+}
+
+TEST_F(MacroPlayback, DelaysAreCappedAndAStopEndsThemAtOnce)
+{
+    const Json steps = Json::array({keyStep(0x09, 1), delayStep(900000), keyStep(0x0A, 1)});
+    startWithMacros(Json::array({macroJson("{D}", steps)}), Json::array({macroKey(kMacroKey, "{D}", 0)}));
+    press(kMacroKey);
+    waitUntilWaiting(600000ms);
+    ctrl->StopMon();
+    EXPECT_EQ(reports(2), (std::vector<std::string>{"key m=00 09", "key m=00"}));
+}
+
+TEST_F(MacroPlayback, MouseStepsAndUnbalancedKeys)
+{
+    const Json steps = Json::array({{{"itemType", 1}, {"mouseButton", 64}}, {{"itemType", 1}, {"mouseButton", 128}},
+                                    {{"itemType", 3}, {"mouseButton", 1}, {"mouseX", -5}, {"mouseY", 7}, {"mouseWheel", -1}},
+                                    {{"itemType", 9}}, keyStep(0x04, 0)});
+    startWithMacros(Json::array({macroJson("{M}", steps)}), Json::array({macroKey(kMacroKey, "{M}", 0)}));
+    press(kMacroKey);
+    EXPECT_EQ(reports(5), (std::vector<std::string>{"mouse b=0 x=0 y=0 w=1", "mouse b=0 x=0 y=0 w=-1",
+                                                    "mouse b=1 x=-5 y=7 w=-1", "key m=00",
+                                                    "key m=00"})); // balance -1: a trailing release
+}
+
+TEST_F(MacroPlayback, EmptyMacroWithoutEndWaitsInsteadOfSpinning)
+{
+    startWithMacros(Json::array({macroJson("{E}", Json::array()), macroJson("{O}", kTapA)}),
+                    Json::array({macroKey(kMacroKey, "{E}", 2), macroKey(kOtherMacroKey, "{O}", 0)}));
+    press(kMacroKey);
+    const std::clock_t before = std::clock();
+    std::this_thread::sleep_for(100ms);
+    const double cpuMs = 1000.0 * static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC;
+    EXPECT_LT(cpuMs, 50.0);
+    press(kOtherMacroKey); // the empty run ends on the stop, the next macro plays
+    EXPECT_EQ(reports(2), (std::vector<std::string>{"key m=00 04", "key m=00"}));
+}
