@@ -6,12 +6,16 @@
 #include "mlSkin/MlSkinColorButton.h"
 #include "mlSkin/MlSkinImages.h"
 #include "mlSkin/MlSkinPopupMessage.h"
+#include "setting.h"
+#include "settingMenu.h"
 #include "uGlobalKits.h"
 #include "uProfile.h"
 #include "uLanguageController.h"
 #include "uMessageWindow.h"
 #include "uiKeyCode.h"
+#include "uiButton.h"
 #include "uiSwitchButton.h"
+#include "welcome.h"
 #include "windowMessages.h"
 
 #include <QAction>
@@ -21,17 +25,6 @@
 #include <QSystemTrayIcon>
 #include <QWindowStateChangeEvent>
 
-namespace {
-
-QWidget* makePageArea(QWidget* parent, const char* name)
-{
-    auto* page = new QWidget(parent);
-    page->setObjectName(QString::fromLatin1(name));
-    return page;
-}
-
-} // namespace
-
 TTavrondCFG::TTavrondCFG(THidControllerFactory makeController, TKyHidTimings timings)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), FPrivateFonts(QCoreApplication::applicationDirPath())
 {
@@ -40,6 +33,7 @@ TTavrondCFG::TTavrondCFG(THidControllerFactory makeController, TKyHidTimings tim
     CreateComponents();
     CreateTray();
     BindChrome();
+    BindPages();
     FormCreate(std::move(makeController), timings);
 }
 
@@ -77,10 +71,10 @@ void TTavrondCFG::CreateComponents()
     KYBODY->setObjectName(QStringLiteral("KYBODY"));
     KYBODY->setAlpha(0);
     KYBODY->setBorderAlpha(0);
-    FrameWelcome1 = makePageArea(KYBODY, "FrameWelcome1");
-    FrameSETTING1 = makePageArea(KYBODY, "FrameSETTING1");
+    FrameWelcome1 = new TFrameWelcome(KYBODY);
+    FrameSETTING1 = new TFrameSETTING(KYBODY);
     FrameSETTING1->hide();
-    FrameFootter1 = new TFrameFootter(FrameSETTING1);
+    FrameFootter1 = FrameSETTING1->FrameFootter1;
 
     DKLanguageController1 = new TLanguageController(this);
     DKLanguageController1->setObjectName(QStringLiteral("DKLanguageController1"));
@@ -140,6 +134,16 @@ void TTavrondCFG::BindChrome()
     connect(&TimerHideSettingProgress, &QTimer::timeout, this, &TTavrondCFG::TimerHideSettingProgressTimer);
 }
 
+void TTavrondCFG::BindPages()
+{
+    connect(FrameWelcome1, &TFrameWelcome::BTNWELCOMEClick, this, &TTavrondCFG::ONGOSETTING);
+    TFrameSETTINGMENU* menu = FrameSETTING1->FrameSETTINGMENU1;
+    connect(menu->BTNGOCUSTOM, &TuiButton::OnClick, this, &TTavrondCFG::ONGOCUSTOM);
+    connect(menu->BTNGOLIGHT, &TuiButton::OnClick, this, &TTavrondCFG::ONGOLIGHT);
+    connect(menu->BTNGOMACRO, &TuiButton::OnClick, this, &TTavrondCFG::ONGOMACRO);
+    connect(menu->BTNGORETURN, &TuiButton::OnClick, this, &TTavrondCFG::ONRETURNTOWELCOME);
+}
+
 void TTavrondCFG::FormCreate(THidControllerFactory makeController, TKyHidTimings timings)
 {
     FCurrentState = isWelcome;
@@ -188,6 +192,8 @@ void TTavrondCFG::ReleaseCoreObjects()
     TKyHID* link = FKyHID;
     FKyHID = nullptr;
     delete link; // its timers and device controller stop first
+    FrameSETTING1->UNINIT();
+    FrameWelcome1->UNINIT();
     FGlobalKits.reset();
     ClearKeyTables();
     FPrivateFonts.RemoveAll();
@@ -215,8 +221,6 @@ void TTavrondCFG::resizeEvent(QResizeEvent* event)
     KYBODY->setGeometry(body);
     FrameWelcome1->setGeometry(KYBODY->rect());
     FrameSETTING1->setGeometry(KYBODY->rect());
-    FrameFootter1->setGeometry(0, FrameSETTING1->height() - TFrameFootter::kHeight, FrameSETTING1->width(),
-                               TFrameFootter::kHeight);
 }
 
 void TTavrondCFG::changeEvent(QEvent* event)
@@ -249,24 +253,64 @@ void TTavrondCFG::SetCurrentState(FSettingState state)
 {
     FCurrentState = state;
     if (!FFrames[state])
-        FFrames[state] = state == isWelcome ? FrameWelcome1 : FrameSETTING1;
+        FFrames[state] = state == isWelcome ? static_cast<QWidget*>(FrameWelcome1) : FrameSETTING1;
     if (state == isWelcome) {
         FrameWelcome1->show();
         FrameSETTING1->hide();
+        FrameWelcome1->INIT(this);
     } else {
         FrameSETTING1->show();
         FrameWelcome1->hide();
+        FrameSETTING1->INIT(this);
+        FrameSETTING1->FrameSETTINGMENU1->ONCUSTOM();
         FCURRENT_SETTING = 0;
     }
 }
 
 void TTavrondCFG::ONGOSETTING()
 {
+    FrameWelcome1->onSELDEVICE();
     SetCurrentState(isSetting);
+}
+
+void TTavrondCFG::ONGOCUSTOM()
+{
+    if (FCURRENT_SETTING != 0) {
+        FCURRENT_SETTING = 0;
+        FrameSETTING1->FrameSETTINGMENU1->GOCUSTOM();
+        FrameSETTING1->NAVITO(0);
+    }
+}
+
+void TTavrondCFG::ONGOLIGHT()
+{
+    if (FCURRENT_SETTING != 1) {
+        FCURRENT_SETTING = 1;
+        FrameSETTING1->FrameSETTINGMENU1->GOLIGHT();
+        FrameSETTING1->NAVITO(1);
+    }
+}
+
+void TTavrondCFG::ONGOMACRO()
+{
+    if (FCURRENT_SETTING != 2) {
+        FCURRENT_SETTING = 2;
+        FrameSETTING1->FrameSETTINGMENU1->GOMACRO();
+        FrameSETTING1->NAVITO(2);
+    }
 }
 
 void TTavrondCFG::ONRETURNTOWELCOME()
 {
+    const bool settingsShown = FrameSETTING1->isVisible();
+    if (settingsShown && FrameSETTING1->CurrentIndex() == 1 && FrameSETTING1->GetLightIndex() != -1) {
+        // The lighting editor goes back to the lighting start page first.
+        FrameSETTING1->SetLightIndex(-1);
+        FrameSETTING1->LightPage()->INIT(FrameSETTING1);
+        return;
+    }
+    if (settingsShown && FrameSETTING1->CurrentIndex() == 2)
+        FrameSETTING1->MacroPage()->StopRecord();
     SetCurrentState(isWelcome);
 }
 
@@ -287,10 +331,12 @@ void TTavrondCFG::OnDeviceStatus(TKyActiveDeviceInfoSet kyActiveDeviceInfoSet)
         platform::debugLog("!!!!!!!!!!!!!!!!!!!!!DEVICESTATUS_CALLBACK");
     }
     FDeviceSet = std::move(kyActiveDeviceInfoSet);
+    FrameWelcome1->SETDEVICESTATUS(FDeviceSet);
 }
 
 void TTavrondCFG::OnBatteryData(int battyStatus, int battyValue)
 {
+    FrameWelcome1->SETDEVICEBATTYStatus(battyStatus, battyValue);
     emit BatteryData(battyStatus, battyValue);
 }
 

@@ -19,6 +19,8 @@ class TGlobalKits;
 class QMenu;
 class QSystemTrayIcon;
 class TFrameFootter;
+class TFrameSETTING;
+class TFrameWelcome;
 class TFrameHeader;
 class TLanguageController;
 class TMessageWindow;
@@ -47,9 +49,9 @@ public:
     TMlSkinPanel* KYTOP = nullptr;
     TFrameHeader* FrameHeader1 = nullptr;
     TMlSkinPanel* KYBODY = nullptr;
-    QWidget* FrameWelcome1 = nullptr;   // the welcome page's area
-    QWidget* FrameSETTING1 = nullptr;   // the settings page's area, with the footer at its bottom
-    TFrameFootter* FrameFootter1 = nullptr;
+    TFrameWelcome* FrameWelcome1 = nullptr;
+    TFrameSETTING* FrameSETTING1 = nullptr;
+    TFrameFootter* FrameFootter1 = nullptr; // the settings page's footer
     QSystemTrayIcon* TrayIcon1 = nullptr;
     QMenu* KYTRAYMENU = nullptr;
     QAction* AboutTavrondZize1 = nullptr;
@@ -78,6 +80,9 @@ public:
     // Pages.
     void SetCurrentState(FSettingState state);
     void ONGOSETTING();
+    void ONGOCUSTOM();
+    void ONGOLIGHT();
+    void ONGOMACRO();
     void ONRETURNTOWELCOME();
 
     // The keyboard link's callbacks.
@@ -129,6 +134,7 @@ private:
     void CreateComponents();
     void CreateTray();
     void BindChrome();
+    void BindPages();
     void SaveGeometry();
     void FullScreen();
     void NotFullScreen();

@@ -11,6 +11,7 @@
 #include "uLangConsts.h"
 #include "uLanguageController.h"
 #include "uiSwitchButton.h"
+#include "welcome.h"
 
 #include <QAction>
 #include <QCoreApplication>

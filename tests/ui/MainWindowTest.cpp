@@ -1,5 +1,6 @@
 // The main window: pages, hiding to the tray with its hint, full screen, the progress bar, the
 // language switch, window messages and the exit.
+#include "MainWindowFixture.h"
 #include "TempDataFolder.h"
 #include "SimulatedHidController.h"
 #include "SimulatedKeyboard.h"
@@ -7,6 +8,8 @@
 #include "frmFootter.h"
 #include "frmHeader.h"
 #include "frmMain.h"
+#include "setting.h"
+#include "welcome.h"
 #include "mlSkin/MlSkinColorButton.h"
 #include "mlSkin/MlSkinPanel.h"
 #include "uiPanel.h"
@@ -32,29 +35,7 @@
 
 namespace {
 
-class MainWindowTest : public ::testing::Test {
-protected:
-    // The keyboard link of the window under test looks at a simulated HID bus.
-    THidControllerFactory simulatedBus()
-    {
-        return [this] { return bus.makeController(); };
-    }
-
-    static TKyHidTimings fastTimings()
-    {
-        TKyHidTimings timings;
-        timings.deviceDetect = 1;
-        timings.deviceArrival = 1;
-        timings.deviceRemove = 1;
-        timings.battyFirst = 60000;
-        timings.battyRepeat = 60000;
-        return timings;
-    }
-
-    testsupport::TempDataFolder data;
-    testsupport::TempRuntimeFolder runtime;
-    testsupport::SimulatedHidBus bus;
-};
+class MainWindowTest : public MainWindowFixture {};
 
 // Each row: the stored count before hiding, whether the hint shows, the count afterwards.
 struct HintRow {
@@ -297,17 +278,11 @@ TEST_F(MainWindowTest, WelcomeMenuTakesTheWidthsOfTheLanguageAndStaysCentred)
 {
     TTavrondCFG window(simulatedBus());
     window.show();
-    // The welcome page's menu, as the page lays it out.
-    auto* content = new TMlSkinPanel(window.FrameWelcome1);
-    content->setObjectName(QStringLiteral("MNCONTENT"));
-    auto* hotImage = new TMlSkinPanel(content);
-    hotImage->setObjectName(QStringLiteral("panKeyboardHotImage123"));
-    QWidget* entries[3];
-    const char* const names[] = {"PanMenuKeyboard", "panMenuMouse", "PanMenuLight"};
-    for (int i = 0; i < 3; ++i) {
-        entries[i] = new QWidget(content);
-        entries[i]->setObjectName(QString::fromLatin1(names[i]));
-    }
+    // The welcome page's menu.
+    TMlSkinPanel* content = window.FrameWelcome1->MNCONTENT;
+    TMlSkinPanel* hotImage = window.FrameWelcome1->panKeyboardHotImage123;
+    QWidget* entries[3] = {window.FrameWelcome1->PanMenuKeyboard, window.FrameWelcome1->panMenuMouse,
+                           window.FrameWelcome1->PanMenuLight};
 
     window.DKLanguageController1->SetLanguage(2057);
     EXPECT_EQ(entries[0]->width(), 150);

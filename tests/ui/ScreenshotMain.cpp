@@ -2,6 +2,9 @@
 // ky_screenshot OUTPUT_FOLDER
 #include "frmHeader.h"
 #include "frmMain.h"
+#include "keyMapHint.h"
+#include "setting.h"
+#include "welcome.h"
 #include "uLanguageController.h"
 #include "uiSwitchButton.h"
 
@@ -21,6 +24,32 @@ bool saveShot(TTavrondCFG& window, const QDir& folder, const QString& name)
     }
     std::printf("%s\n", qPrintable(path));
     return true;
+}
+
+bool saveWidget(QWidget& widget, const QDir& folder, const QString& name)
+{
+    QCoreApplication::processEvents();
+    const QString path = folder.filePath(name);
+    if (!widget.grab().save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+// A ready wired keyboard and a keyboard behind the receiver, as the keyboard link reports them.
+TKyActiveDeviceInfoSet sampleDevices()
+{
+    TKyActiveDeviceInfo wired;
+    wired.SubPID = 0x5B12;
+    wired.Status = 1;
+    wired.picPath = QStringLiteral("assets/welcome/trq42lx.png");
+    wired.HiDPIPicPath = QStringLiteral("assets/welcome/trq42lx_hidpi_x2.png");
+    TKyActiveDeviceInfo wireless = wired;
+    wireless.IsWireless = 1;
+    wireless.SubPID = 0x5B13;
+    return {wired, wireless};
 }
 
 } // namespace
@@ -56,6 +85,16 @@ int main(int argc, char** argv)
         window.updateSettingProgress(60);
         saved &= saveShot(window, folder, QStringLiteral("main_settings_%1.png").arg(QString::fromLatin1(language.suffix)));
         window.HideSettingProgress();
+        window.ONGOLIGHT();
+        saved &= saveShot(window, folder, QStringLiteral("main_settings_light_%1.png").arg(QString::fromLatin1(language.suffix)));
+        window.ONRETURNTOWELCOME();
+        window.OnDeviceStatus(sampleDevices());
+        window.OnBatteryData(0, 60);
+        saved &= saveShot(window, folder, QStringLiteral("main_welcome_connected_%1.png").arg(QString::fromLatin1(language.suffix)));
+        window.OnDeviceStatus({});
     }
+    window.ONGOSETTING();
+    window.FrameSETTING1->SHOWKEYMAPHINT(4, QStringLiteral("Mouse Left Click"), 200, 200, 0, 0, true);
+    saved &= saveWidget(*window.FrameSETTING1->KeyMapHint(), folder, QStringLiteral("key_hint.png"));
     return saved ? 0 : 1;
 }

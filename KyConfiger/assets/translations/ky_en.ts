@@ -71,4 +71,46 @@ You can quit app here</translation>
         <translation>Restart APP imediately?</translation>
     </message>
 </context>
+<context>
+    <name>TFrameSETTINGMENU</name>
+    <message>
+        <source>功能设置</source>
+        <translation>FEATURES</translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation>Customize</translation>
+    </message>
+    <message>
+        <source>灯光</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>宏设置</source>
+        <translation>Macro</translation>
+    </message>
+    <message>
+        <source>返回</source>
+        <translation>Return</translation>
+    </message>
+</context>
+<context>
+    <name>TFrameWelcome</name>
+    <message>
+        <source>请连接你的设备！!</source>
+        <translation>CONNECT YOUR ZIZE</translation>
+    </message>
+    <message>
+        <source>键盘</source>
+        <translation>Keyboard</translation>
+    </message>
+    <message>
+        <source>鼠标</source>
+        <translation>Mouse</translation>
+    </message>
+    <message>
+        <source>氛围灯</source>
+        <translation>Ambient light</translation>
+    </message>
+</context>
 </TS>
