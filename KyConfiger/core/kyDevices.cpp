@@ -1,5 +1,7 @@
 #include "kyDevices.h"
 
+#include "uiKeyCode.h"
+
 #include <array>
 
 namespace {
@@ -26,22 +28,25 @@ constexpr std::array<PictureRow, 3> kPictures = {{
     {0x5B14, kModel, kPicture, kHiDpiPicture},
 }};
 
-// The mouse-button rows of the key-code table's shape: virtual-key and HID code both hold the mask.
-struct MouseButtonRow {
-    const char* VKName;
-    int HIDCode;
-    const char* KeyDescription;
-};
+// Rows of the key-code table's shape whose virtual-key and HID code both hold the button mask.
+TKeyboardInfoTable mouseButtonRow(const char* vkName, int mask, const char* description)
+{
+    return {QString::fromLatin1(vkName), mask, 0, kExtendedFormElsewhere, mask, QString::fromLatin1(description)};
+}
 
-constexpr std::array<MouseButtonRow, 7> kMouseButtons = {{
-    {"VK_LBUTTON", 0x01, "Mouse Left Click"},
-    {"VK_RBUTTON", 0x02, "Mouse Right Click"},
-    {"VK_MBUTTON", 0x04, "Mouse Middle Click"},
-    {"VK_BACKWARDBUTTON", 0x08, "Mouse Backward"},
-    {"VK_FORWARDBUTTON", 0x10, "Mouse Forward"},
-    {"VK_WHEEL_UP", 0x40, "Mouse wheel up"},
-    {"VK_WHEEL_DOWN", 0x80, "Mouse wheel down"},
-}};
+const std::array<TKeyboardInfoTable, 7>& mouseButtons()
+{
+    static const std::array<TKeyboardInfoTable, 7> rows = {
+        mouseButtonRow("VK_LBUTTON", 0x01, "Mouse Left Click"),
+        mouseButtonRow("VK_RBUTTON", 0x02, "Mouse Right Click"),
+        mouseButtonRow("VK_MBUTTON", 0x04, "Mouse Middle Click"),
+        mouseButtonRow("VK_BACKWARDBUTTON", 0x08, "Mouse Backward"),
+        mouseButtonRow("VK_FORWARDBUTTON", 0x10, "Mouse Forward"),
+        mouseButtonRow("VK_WHEEL_UP", 0x40, "Mouse wheel up"),
+        mouseButtonRow("VK_WHEEL_DOWN", 0x80, "Mouse wheel down"),
+    };
+    return rows;
+}
 
 } // namespace
 
@@ -65,9 +70,9 @@ TKyDevicePicture DevicePictureOf(int subPid)
 void MouseButtonName(int mask, QString& text)
 {
     text.clear();
-    for (const MouseButtonRow& row : kMouseButtons)
+    for (const TKeyboardInfoTable& row : mouseButtons())
         if (row.HIDCode == mask) {
-            text = QString::fromLatin1(row.KeyDescription);
+            text = row.KeyDescription;
             return;
         }
 }

@@ -53,7 +53,8 @@ TKyHID::TKyHID(QObject* AOwner, THidControllerFactory makeController, TKyHidTimi
 
 TKyHID::~TKyHID()
 {
-    // Requests still waiting for a gate are dropped; those writing finish before anything goes.
+    // Requests still waiting for a gate or a turn are dropped; those writing finish before anything goes.
+    FClosing = true;
     for (TKySyncEvent* gate : {&FSyncEvent, &FGetDataEvent, &FMacroSyncFinishEvent, &FLightSyncFinishEvent})
         gate->Cancel();
     FPool.waitForDone();
@@ -88,6 +89,7 @@ void TKyHID::SetBattyDataCallback(TKYBattyCallBack callBack)
 void TKyHID::SetApp(QCoreApplication* app, TProcessStatusCallback statusCallback)
 {
     sharedApp() = app;
+    std::lock_guard lock(FStatusCallbackMutex);
     FStatusCallback = std::move(statusCallback);
 }
 

@@ -17,7 +17,10 @@
 #include <QObject>
 #include <QThreadPool>
 
+#include <atomic>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <memory>
 #include <vector>
 
@@ -51,6 +54,23 @@ struct TKyHidTimings {
     int battyRepeat = 10000;   // later queries
     int gateWait = 300;        // a gated request waits this long for its gate, then is dropped
     int writeCompletion = 300; // a request's write must complete within this
+    int chunkCompletion = 100; // an upload chunk's write must complete within this
+    int chunkTurnWaits = 3500; // 1 ms waits of an upload chunk for its turn before it gives up
+    int chunkPause = 20;       // between key-map chunk starts, and after each written chunk
+};
+
+// One upload chunk handed to its pool task.
+struct TKyTaskObject {
+    int FTaskId = 0; // chunk number, from 1
+    int FParam1 = 0; // not used
+    std::shared_ptr<platform::HidDevice> FhDev;
+    KY_REPORT FReport;
+};
+
+// One chunk of the running upload (the pool owns the task itself).
+struct TTaskInfo {
+    int taskId = 0;
+    int param = 0; // not used
 };
 
 using THidControllerFactory = std::function<std::unique_ptr<platform::HidController>()>;
@@ -87,6 +107,12 @@ public:
     void GetDevicePID();
     void SelDevicePID(int PID);
 
+    // Uploads in chunks that take turns by chunk number; the main thread hands the turn on after each
+    // written chunk, so the caller keeps pumping messages while an upload runs. An upload of a kind
+    // starts once the previous upload of that kind has ended.
+    void SetKeyMap(int ConfigIndex, TKEYMAPSET KeyMapSet);
+    void SetMacro(int macroIndex, TMACRO macro);
+
     // The gates: the command gate orders the single requests by the keyboard's acknowledgements, the
     // lighting gate the lighting writes.
     void ClearSyncEventWaiting();
@@ -106,6 +132,37 @@ public:
 private:
     enum class TWritePath { Overlapped, Controller };
     struct TKyRequest;
+
+    // The log texts of one kind of upload.
+    struct TUploadTexts {
+        const char* enter;
+        const char* timeout;
+        const char* error;
+        const char* success;
+        const char* progress;
+    };
+    struct TUpload {
+        std::shared_ptr<platform::HidDevice> device;
+        std::vector<KY_REPORT> chunks;
+    };
+    // The uploads of one kind: the running one's counters and the ones waiting for it to end.
+    struct TUploadLine {
+        TUploadLine(const TUploadTexts& t, std::vector<TTaskInfo>& infos, std::atomic<int>& current, int& max,
+                    bool paced)
+            : texts(t), taskInfos(infos), currentTaskId(current), maxTaskId(max), pacedStarts(paced)
+        {
+        }
+        const TUploadTexts& texts;
+        std::vector<TTaskInfo>& taskInfos;
+        std::atomic<int>& currentTaskId;
+        int& maxTaskId;
+        bool pacedStarts; // key-map chunks start 20 ms apart
+        std::deque<TUpload> waiting;
+        bool running = false;
+        int chunksEnded = 0;
+    };
+    static const TUploadTexts kKeymapUploadTexts;
+    static const TUploadTexts kMacroUploadTexts;
 
     // Devices and timers.
     void OnDetectTimer();
@@ -131,6 +188,17 @@ private:
     void HandleAcknowledgement(uint8_t command, uint8_t status);
     void ProcessSubPidList(const std::shared_ptr<platform::HidDevice>& receiver, const uint8_t* Data, int Size);
 
+    // Uploads.
+    void QueueUpload(TUploadLine& line, TUpload upload);
+    void StartNextUpload(TUploadLine& line);
+    void SetKeyMapSync(const TKyTaskObject& Sender, int chunkCount);
+    void SetMacroSync(const TKyTaskObject& Sender, int chunkCount);
+    void RunChunk(TUploadLine& line, const TKyTaskObject& Sender, int chunkCount);
+    bool WaitForTurn(TUploadLine& line, int taskId);
+    void ChunkEnded(TUploadLine& line, bool written);
+    bool HandOverToMainThread(std::function<void()> work);
+    void ReportProgress(const TUploadLine& line, int taskId, int chunkCount);
+
     const TKyHidTimings FTimings;
     const THidControllerFactory FMakeController;
 
@@ -149,6 +217,17 @@ private:
     TKySyncEvent FGetDataEvent{false};
     TKySyncEvent FMacroSyncFinishEvent{true};
     TKySyncEvent FLightSyncFinishEvent{true};
+    std::vector<TTaskInfo> FMacrosyncTaskInfos;
+    std::atomic<int> FMacroCurrentTaskId = 0;
+    int FMacroMaxTaskId = 0;
+    std::vector<TTaskInfo> FKeymapsyncTaskInfos;
+    std::atomic<int> FKeymapCurrentTaskId = 0;
+    int FKeymapMaxTaskId = 0;
+
+    TUploadLine FKeymapLine{kKeymapUploadTexts, FKeymapsyncTaskInfos, FKeymapCurrentTaskId, FKeymapMaxTaskId, true};
+    TUploadLine FMacroLine{kMacroUploadTexts, FMacrosyncTaskInfos, FMacroCurrentTaskId, FMacroMaxTaskId, false};
+    std::mutex FStatusCallbackMutex; // the progress callback is read by chunk tasks
+    std::atomic<bool> FClosing = false;
 
     // Request tasks wait for gates, so they get a pool of their own, large enough that waiting tasks
     // never hold up the others.

@@ -8,7 +8,8 @@
 #include "mlSkin/MlSkinImages.h"
 #include "mlSkin/MlSkinPopupMessage.h"
 #include "mlSkin/MlSkinProgressBar.h"
-#include "uControlFonts.h"
+#include "uGlobalKits.h"
+#include "uProfile.h"
 #include "uLangConsts.h"
 #include "uLanguageController.h"
 #include "uMessageWindow.h"
@@ -40,15 +41,15 @@ QWidget* makePageArea(QWidget* parent, const char* name)
 
 } // namespace
 
-TTavrondCFG::TTavrondCFG(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), FPrivateFonts(QCoreApplication::applicationDirPath())
+TTavrondCFG::TTavrondCFG(THidControllerFactory makeController, TKyHidTimings timings)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), FPrivateFonts(QCoreApplication::applicationDirPath())
 {
     setObjectName(QStringLiteral("TTavrondCFG"));
     setWindowTitle(QString::fromLatin1(kWindowCaption));
     CreateComponents();
     CreateTray();
     BindChrome();
-    FormCreate();
+    FormCreate(std::move(makeController), timings);
 }
 
 TTavrondCFG::~TTavrondCFG()
@@ -148,10 +149,10 @@ void TTavrondCFG::BindChrome()
     connect(&TimerHideSettingProgress, &QTimer::timeout, this, &TTavrondCFG::TimerHideSettingProgressTimer);
 }
 
-void TTavrondCFG::FormCreate()
+void TTavrondCFG::FormCreate(THidControllerFactory makeController, TKyHidTimings timings)
 {
     FCurrentState = isWelcome;
-    CreateCoreObjects();
+    CreateCoreObjects(std::move(makeController), timings);
     SaveGeometry();
     FFrames[isWelcome] = FrameWelcome1;
     FFrames[isSetting] = FrameSETTING1;
@@ -164,15 +165,45 @@ void TTavrondCFG::FormCreate()
     ProcessMessages();
 }
 
-void TTavrondCFG::CreateCoreObjects()
+namespace {
+
+// The configurator's main window, while one exists.
+TTavrondCFG* gMainForm = nullptr;
+
+} // namespace
+
+TGlobalKits* MainFormGlobalKits()
 {
+    return gMainForm ? gMainForm->GetGL() : nullptr;
+}
+
+void TTavrondCFG::CreateCoreObjects(THidControllerFactory makeController, TKyHidTimings timings)
+{
+    if (!gMainForm) {
+        gMainForm = this;
+        TGlobalKits::SetMainWindowKyHIDProvider([] { return gMainForm ? gMainForm->GetKyHID() : nullptr; });
+    }
+    FGlobalKits = std::make_unique<TGlobalKits>();
+    FGlobalKits->Init();
+    FKyHID = new TKyHID(this, std::move(makeController), timings); // its device detection starts by itself
+    FKyHID->setDeviceStatusCallBack([this](TKyActiveDeviceInfoSet set) { OnDeviceStatus(std::move(set)); });
+    FKyHID->SetBattyDataCallback([this](int status, int value) { OnBatteryData(status, value); });
+    FGlobalKits->SetKyHID(FKyHID);
     FCURRENT_SETTING = -1;
 }
 
 void TTavrondCFG::ReleaseCoreObjects()
 {
+    TKyHID* link = FKyHID;
+    FKyHID = nullptr;
+    delete link; // its timers and device controller stop first
+    FGlobalKits.reset();
     ClearKeyTables();
     FPrivateFonts.RemoveAll();
+    if (gMainForm == this) {
+        TGlobalKits::SetMainWindowKyHIDProvider({});
+        gMainForm = nullptr;
+    }
 }
 
 void TTavrondCFG::showEvent(QShowEvent* event)
@@ -246,6 +277,30 @@ void TTavrondCFG::ONGOSETTING()
 void TTavrondCFG::ONRETURNTOWELCOME()
 {
     SetCurrentState(isWelcome);
+}
+
+// The keyboard link's callbacks -------------------------------------------------------------------
+
+void TTavrondCFG::OnDeviceStatus(TKyActiveDeviceInfoSet kyActiveDeviceInfoSet)
+{
+    if (kyActiveDeviceInfoSet.empty()) {
+        if (!FrameSETTING1->isHidden())
+            SetCurrentState(isWelcome);
+    } else {
+        // The callback repeats whether or not the set changed, and so do the mode message and command.
+        int mode = 1;
+        FGlobalKits->GetWorkingMode(FKyHID->GetWorkingPID(), mode);
+        FGlobalKits->NotifyPlayorEntModeChange(mode);
+        FGlobalKits->ProfileClass()->LoadProfileListByWorkMode(mode);
+        FKyHID->SetMode(mode);
+        platform::debugLog("!!!!!!!!!!!!!!!!!!!!!DEVICESTATUS_CALLBACK");
+    }
+    FDeviceSet = std::move(kyActiveDeviceInfoSet);
+}
+
+void TTavrondCFG::OnBatteryData(int battyStatus, int battyValue)
+{
+    emit BatteryData(battyStatus, battyValue);
 }
 
 // Chrome -----------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // hiding to the notification area with a one-time hint, the sync progress bar and the language
 // switch. It receives the window messages posted to the class "TTavrondCFG".
 
+#include "kyHid.h"
 #include "messageEndpoint.h"
 #include "uPrivateFonts.h"
 
@@ -11,8 +12,10 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class QAction;
+class TGlobalKits;
 class QMenu;
 class QSystemTrayIcon;
 class TFrameFootter;
@@ -24,13 +27,19 @@ class TMlSkinPopupMessage;
 
 enum FSettingState { isWelcome = 0, isSetting = 1 };
 
+// The global kit of the application's main window; none while no main window exists. Every page
+// reaches the kit through it.
+TGlobalKits* MainFormGlobalKits();
+
 class TTavrondCFG : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kClientWidth = 1380;
     static constexpr int kClientHeight = 863;
 
-    explicit TTavrondCFG(QWidget* parent = nullptr);
+    // `makeController` and `timings` go to the keyboard link (the system's HID controller and the
+    // link's own intervals when left empty).
+    explicit TTavrondCFG(THidControllerFactory makeController = {}, TKyHidTimings timings = {});
     ~TTavrondCFG() override;
 
     // Components, named as the window's parts.
@@ -51,6 +60,13 @@ public:
     QTimer TimerToUpDateLanguage;
     QTimer TimerHideSettingProgress;
 
+    // The configuration core this window owns.
+    TGlobalKits* GetGL() const { return FGlobalKits.get(); }
+    TKyHID* GetKyHID() const { return FKyHID; }
+
+    // The device set of the last device-status callback, for the welcome page.
+    const TKyActiveDeviceInfoSet& DeviceSet() const { return FDeviceSet; }
+
     FSettingState CurrentState() const { return FCurrentState; }
     int CurrentSetting() const { return FCURRENT_SETTING; }
     bool CloseHintShowed() const { return FCloseHintShowed; }
@@ -62,6 +78,10 @@ public:
     void SetCurrentState(FSettingState state);
     void ONGOSETTING();
     void ONRETURNTOWELCOME();
+
+    // The keyboard link's callbacks.
+    void OnDeviceStatus(TKyActiveDeviceInfoSet kyActiveDeviceInfoSet);
+    void OnBatteryData(int battyStatus, int battyValue);
 
     // Chrome.
     void ONMINAPP();
@@ -88,6 +108,8 @@ public:
     void ON_WM_DEVICE_PROFILE_INDEX_CHANGED(quint64 wParam);
 
 signals:
+    // For the welcome page: the battery reply of the keyboard.
+    void BatteryData(int battyStatus, int battyValue);
     // For the key-mapping page: the background program switched the profile by a key.
     void DeviceProfileIndexChanged(quint64 wParam);
 
@@ -97,8 +119,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void FormCreate();
-    void CreateCoreObjects();
+    void FormCreate(THidControllerFactory makeController, TKyHidTimings timings);
+    void CreateCoreObjects(THidControllerFactory makeController, TKyHidTimings timings);
     void ReleaseCoreObjects();
     void CreateComponents();
     void CreateTray();
@@ -111,8 +133,10 @@ private:
     QRect WorkArea() const;
     static void ProcessMessages(int times = 1);
 
+    std::unique_ptr<TGlobalKits> FGlobalKits;
     FSettingState FCurrentState = isWelcome;
     bool FCloseHintShowed = false;
+    TKyHID* FKyHID = nullptr;
     bool FFULLSCREEN = false;
     int SavedLeft = 0;
     int SavedTop = 0;
@@ -124,4 +148,5 @@ private:
     TPrivateFonts FPrivateFonts; // FEnglishFontUpdated, FChineseFontUpdated
     TMlSkinPanel* IMGBODYBACK = nullptr;
     TMessageWindow* FMessageWindow = nullptr;
+    TKyActiveDeviceInfoSet FDeviceSet;
 };

@@ -86,6 +86,8 @@ SimulatedWriteOutcome SimulatedKeyboard::onWrite(std::span<const uint8_t> report
     std::lock_guard lock(mutex_);
     if (faults_.writeError != 0)
         return {{platform::HidWriteStatus::Failed, faults_.writeError}, {}};
+    if (faults_.writeFails && faults_.writeFails(report))
+        return {{platform::HidWriteStatus::Failed, EIO}, {}};
     if (faults_.writesNeverComplete)
         return {{platform::HidWriteStatus::TimedOut, ETIMEDOUT}, {}};
 

@@ -7,6 +7,7 @@
 #include "SimulatedHidController.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -55,6 +56,7 @@ public:
         bool shortReplies = false;         // replies are 2 bytes long
         int openError = 0;                 // opening the collection fails with this code
         int writeError = 0;                // writes fail with this code
+        std::function<bool(std::span<const uint8_t>)> writeFails; // the writes it accepts fail with EIO
         bool writesNeverComplete = false;  // writes time out
     };
 

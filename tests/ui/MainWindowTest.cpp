@@ -1,21 +1,30 @@
 // The main window: pages, hiding to the tray with its hint, full screen, the progress bar, the
 // language switch, window messages and the exit.
 #include "TempDataFolder.h"
+#include "SimulatedHidController.h"
+#include "SimulatedKeyboard.h"
 #include "TempRuntimeFolder.h"
 #include "frmFootter.h"
 #include "frmHeader.h"
 #include "frmMain.h"
+#include "mlSkin/MlSkinColorButton.h"
+#include "uiPanel.h"
 #include "gl.h"
 #include "messageEndpoint.h"
 #include "mlSkin/MlSkinLabel.h"
 #include "mlSkin/MlSkinPopupMessage.h"
 #include "mlSkin/MlSkinProgressBar.h"
+#include "kyReport.h"
+#include "uGlobalKits.h"
+#include "uUserSettings.h"
 #include "uLangConsts.h"
 #include "uLanguageController.h"
 #include "uiSwitchButton.h"
 #include "windowMessages.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -24,8 +33,26 @@ namespace {
 
 class MainWindowTest : public ::testing::Test {
 protected:
+    // The keyboard link of the window under test looks at a simulated HID bus.
+    THidControllerFactory simulatedBus()
+    {
+        return [this] { return bus.makeController(); };
+    }
+
+    static TKyHidTimings fastTimings()
+    {
+        TKyHidTimings timings;
+        timings.deviceDetect = 1;
+        timings.deviceArrival = 1;
+        timings.deviceRemove = 1;
+        timings.battyFirst = 60000;
+        timings.battyRepeat = 60000;
+        return timings;
+    }
+
     testsupport::TempDataFolder data;
     testsupport::TempRuntimeFolder runtime;
+    testsupport::SimulatedHidBus bus;
 };
 
 // Each row: the stored count before hiding, whether the hint shows, the count afterwards.
@@ -41,7 +68,7 @@ class CloseHint : public MainWindowTest, public ::testing::WithParamInterface<Hi
 
 TEST_F(MainWindowTest, StartsOnTheWelcomePageWithItsComponentsNamed)
 {
-    TTavrondCFG window;
+    TTavrondCFG window(simulatedBus());
     EXPECT_EQ(window.size(), QSize(1380, 863));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Tavrond Zize"));
     EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
@@ -56,9 +83,63 @@ TEST_F(MainWindowTest, StartsOnTheWelcomePageWithItsComponentsNamed)
     EXPECT_TRUE(window.FrameFootter1->pbsync->isHidden());
 }
 
+TEST_F(MainWindowTest, OwnsTheGlobalKitThatEveryPageReaches)
+{
+    {
+        TTavrondCFG window(simulatedBus());
+        ASSERT_NE(window.GetGL(), nullptr);
+        EXPECT_EQ(MainFormGlobalKits(), window.GetGL());
+        EXPECT_NE(window.GetGL()->ProfileClass(), nullptr);
+        EXPECT_NE(window.GetGL()->MacroClass(), nullptr);
+    }
+    EXPECT_EQ(MainFormGlobalKits(), nullptr);
+}
+
+TEST_F(MainWindowTest, EachDeviceStatusWithAKeyboardPostsAndSendsTheStoredMode)
+{
+    auto monitor = platform::MessageEndpoint::open(platform::kMonitorWindowClass, platform::kMonitorWindowTitle);
+    ASSERT_NE(monitor, nullptr);
+    TUserSettings().SetWorkingMode(0x5B12, 0);
+    auto keyboard = std::make_shared<testsupport::SimulatedKeyboard>(testsupport::SimulatedKeyboard::Kind::Wired);
+    bus.attach(testsupport::SimulatedKeyboard::wiredCollection(65), keyboard);
+
+    TTavrondCFG window(simulatedBus(), fastTimings());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.DeviceSet().empty(); }, 10000));
+    const std::optional<platform::PostedMessage> posted = monitor->receive();
+    ASSERT_TRUE(posted.has_value());
+    EXPECT_EQ(posted->message, platform::WM_WORKING_MODE_CHANGED);
+    EXPECT_EQ(posted->wParam, 0u);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const auto& report : keyboard->writes())
+                if (report.size() > 2 && report[1] == APP_SET_MODE)
+                    return true;
+            return false;
+        },
+        10000));
+
+    // The same set again: the message comes again.
+    window.OnDeviceStatus(window.DeviceSet());
+    const std::optional<platform::PostedMessage> again = monitor->receive();
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->message, platform::WM_WORKING_MODE_CHANGED);
+}
+
+TEST_F(MainWindowTest, AnEmptyDeviceSetBringsBackTheWelcomePage)
+{
+    TTavrondCFG window(simulatedBus());
+    window.show();
+    window.OnDeviceStatus({});
+    EXPECT_EQ(window.CurrentState(), isWelcome);
+    window.ONGOSETTING();
+    window.OnDeviceStatus({});
+    EXPECT_EQ(window.CurrentState(), isWelcome);
+    EXPECT_TRUE(window.FrameWelcome1->isVisible());
+}
+
 TEST_F(MainWindowTest, PagesSwitchBetweenWelcomeAndSettings)
 {
-    TTavrondCFG window;
+    TTavrondCFG window(simulatedBus());
     window.show();
     window.ONGOSETTING();
     EXPECT_EQ(window.CurrentState(), isSetting);
@@ -74,7 +155,7 @@ TEST_P(CloseHint, ShowsOnTheFirstHideOfARunWhileTheCountIsBelowFive)
 {
     const HintRow row = GetParam();
     SetCloseHintCount(row.storedCount);
-    TTavrondCFG window;
+    TTavrondCFG window(simulatedBus());
     window.show();
     window.ONCLOSEAPP2TRAY();
     EXPECT_TRUE(window.isHidden());
@@ -101,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, CloseHint,
 
 TEST_F(MainWindowTest, LeavingFullScreenRestoresTheSavedGeometry)
 {
-    TTavrondCFG window;
+    TTavrondCFG window(simulatedBus());
     window.show();
     window.setGeometry(40, 30, 1000, 700);
     const QRect before = window.geometry();
@@ -120,9 +201,34 @@ TEST_F(MainWindowTest, LeavingFullScreenRestoresTheSavedGeometry)
     EXPECT_EQ(window.FrameHeader1->KYBUTTONGROUP->geometry().right(), 1000 - (1380 - 1085 - 4 * 52) - 1);
 }
 
+TEST_F(MainWindowTest, DraggingStartsOnlyOnTheTitleBarPanel)
+{
+    TTavrondCFG window(simulatedBus());
+    window.show();
+    window.move(10, 20);
+    TFrameHeader* header = window.FrameHeader1;
+
+    // A press on a title-bar button or on the language switch is theirs.
+    for (QWidget* control : {static_cast<QWidget*>(header->KYMIN), static_cast<QWidget*>(header->uiLanguageSwitch)}) {
+        QTest::mousePress(control, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_FALSE(header->isManualDrag());
+        QTest::mouseRelease(control, Qt::LeftButton, {}, QPoint(-50, -50)); // off the control: no click
+    }
+
+    // Without a window manager the system move is refused and the title bar moves the window itself.
+    QTest::mousePress(header->KYHEADERPANEL, Qt::LeftButton, {}, QPoint(500, 60));
+    ASSERT_TRUE(header->isManualDrag());
+    const QPointF target = header->KYHEADERPANEL->mapToGlobal(QPointF(530, 75));
+    QMouseEvent move(QEvent::MouseMove, QPointF(530, 75), target, Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(header->KYHEADERPANEL, &move);
+    EXPECT_EQ(window.pos(), QPoint(40, 35));
+    QTest::mouseRelease(header->KYHEADERPANEL, Qt::LeftButton, {}, QPoint(530, 75));
+    EXPECT_FALSE(header->isManualDrag());
+}
+
 TEST_F(MainWindowTest, ProgressOfOneHundredHidesTheBarAfterFiveHundredMilliseconds)
 {
-    TTavrondCFG window;
+    TTavrondCFG window(simulatedBus());
     window.show();
     window.ONGOSETTING();
     TMlSkinProgressBar* bar = window.FrameFootter1->pbsync;
@@ -148,7 +254,7 @@ TEST_F(MainWindowTest, ProgressOfOneHundredHidesTheBarAfterFiveHundredMillisecon
 TEST_F(MainWindowTest, StoredLanguageIsAppliedAtStartAndTheSwitchChangesIt)
 {
     SetLangID(2057);
-    TTavrondCFG window;
+    TTavrondCFG window(simulatedBus());
     window.show();
     window.TimerToUpDateLanguageTimer();
     TuiSwitchButton* toggle = window.FrameHeader1->uiLanguageSwitch;
@@ -171,7 +277,7 @@ TEST_F(MainWindowTest, StoredLanguageIsAppliedAtStartAndTheSwitchChangesIt)
 
 TEST_F(MainWindowTest, EachLanguageSetsItsPrivateFontOnEveryControl)
 {
-    TTavrondCFG window;
+    TTavrondCFG window(simulatedBus());
     window.DKLanguageController1->SetLanguage(2057);
     const TPrivateFonts& fonts = window.PrivateFonts();
     ASSERT_TRUE(fonts.English.updated) << "the English font package is not installed";
@@ -198,7 +304,7 @@ TEST(TPrivateFonts, AMissingFileLoadsNothingAndStaysSilent)
 
 TEST_F(MainWindowTest, ShowMeBringsBackAHiddenWindow)
 {
-    TTavrondCFG window;
+    TTavrondCFG window(simulatedBus());
     window.show();
     window.ONCLOSEAPP2TRAY();
     ASSERT_TRUE(window.isHidden());
@@ -211,7 +317,7 @@ TEST_F(MainWindowTest, ShowMeBringsBackAHiddenWindow)
 
 TEST_F(MainWindowTest, ProfileIndexMessageReachesThePageSignal)
 {
-    TTavrondCFG window;
+    TTavrondCFG window(simulatedBus());
     quint64 received = 0;
     QObject::connect(&window, &TTavrondCFG::DeviceProfileIndexChanged, [&](quint64 wParam) { received = wParam; });
     window.HandleWindowMessage({platform::WM_DEVICE_PROFILE_INDEX_CHANGED, 1, 0});
@@ -223,11 +329,11 @@ TEST_F(MainWindowTest, ExitClosesTheBackgroundProgramAndOtherEndsPostNothing)
     auto monitor = platform::MessageEndpoint::open(platform::kMonitorWindowClass, platform::kMonitorWindowTitle);
     ASSERT_NE(monitor, nullptr);
     {
-        TTavrondCFG window;
+        TTavrondCFG window(simulatedBus());
     }
     EXPECT_FALSE(monitor->receive().has_value());
 
-    TTavrondCFG window;
+    TTavrondCFG window(simulatedBus());
     window.Exit1->trigger();
     const std::optional<platform::PostedMessage> posted = monitor->receive();
     ASSERT_TRUE(posted.has_value());

@@ -1,4 +1,5 @@
 // The own controls: sizes, state colours, autosize, caption drawing and the switch's hit test.
+#include "LogCapture.h"
 #include "mlSkin/MlSkinColorButton.h"
 #include "mlSkin/MlSkinLabel.h"
 #include "uiButton.h"
@@ -187,6 +188,17 @@ TEST(TuiButton, RoundFrameWithoutARadiusTakesThree)
 
     button.setBRoundFrame(false);
     EXPECT_EQ(button.innerButton()->Alpha(), 0);
+}
+
+TEST(TuiButton, FontHotIsCopiedToTheInnerButtonAndLogged)
+{
+    testsupport::LogCapture log;
+    TuiButton button;
+    SkinFont hot{QFont(QStringLiteral("DejaVu Sans")), 0x0000FF};
+    button.setFontHot(hot);
+    EXPECT_EQ(button.innerButton()->HotFont().face.family(), hot.face.family());
+    EXPECT_EQ(button.innerButton()->HotFont().Color, 0x0000FFu);
+    EXPECT_EQ(log.count("SetFontHot"), 1u);
 }
 
 TEST(TuiButton, FontChangeKeepsTheInnerFontsInStep)

@@ -1,0 +1,80 @@
+#include "keyboardPresence.h"
+
+#include "debugLog.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Names and device paths longer than this do not fit the system's path buffers.
+constexpr size_t kMaxNameLength = 259;
+
+constexpr std::array<std::string_view, 4> kTableIds = {kWiredKeyboardUsbId, kWiredKeyboardHidId, kReceiverUsbId,
+                                                       kReceiverHidId};
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+bool isTableId(std::string_view id)
+{
+    return std::ranges::any_of(kTableIds, [&](std::string_view entry) { return equalsIgnoringCase(entry, id); });
+}
+
+// The non-empty pieces of `text` between '#' separators.
+std::vector<std::string_view> tokensOf(std::string_view text)
+{
+    std::vector<std::string_view> tokens;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('#', start), text.size());
+        if (end > start)
+            tokens.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return tokens;
+}
+
+} // namespace
+
+int KeyboardPresence::scanPresentKeyboards()
+{
+    for (KeyboardHardwareId& entry : table_)
+        entry.present = 0;
+    for (const platform::UsbDeviceInfo& device : devices_.presentDevices()) {
+        // A device whose ids cannot be had says nothing about the keyboards; the others still count.
+        if (device.hardwareIds.empty() || device.devicePath.size() > kMaxNameLength)
+            continue;
+        platform::debugLog("DeviceHardwareId: %s\n", device.hardwareIds.front().c_str());
+        for (KeyboardHardwareId& entry : table_)
+            if (std::ranges::any_of(device.hardwareIds, [&](const std::string& id) { return equalsIgnoringCase(id, entry.id); }))
+                entry.present = 1;
+        platform::debugLog("Opened handled to the device: %s", device.description.c_str());
+    }
+    return 1;
+}
+
+bool KeyboardPresence::isPresent(std::string_view id) const
+{
+    return std::ranges::any_of(table_, [&](const KeyboardHardwareId& entry) {
+        return entry.present != 0 && equalsIgnoringCase(entry.id, id);
+    });
+}
+
+int matchDeviceInterface(std::string_view interfaceName)
+{
+    constexpr std::string_view kPrefix = "\\\\?\\";
+    if (interfaceName.size() > kMaxNameLength)
+        return 0;
+    const std::vector<std::string_view> tokens = tokensOf(interfaceName);
+    if (tokens.size() < 2 || tokens[0].size() < kPrefix.size())
+        return 0;
+    std::string id(tokens[0].substr(kPrefix.size()));
+    id += '\\';
+    id += tokens[1];
+    return isTableId(id) ? 1 : 0;
+}
