@@ -147,12 +147,14 @@ private:
     };
     // The uploads of one kind: the running one's counters and the ones waiting for it to end.
     struct TUploadLine {
-        TUploadLine(const TUploadTexts& t, std::vector<TTaskInfo>& infos, std::atomic<int>& current, int& max,
-                    bool paced)
-            : texts(t), taskInfos(infos), currentTaskId(current), maxTaskId(max), pacedStarts(paced)
+        using TChunkTask = void (TKyHID::*)(const TKyTaskObject& Sender, int chunkCount);
+        TUploadLine(const TUploadTexts& t, TChunkTask task, std::vector<TTaskInfo>& infos, std::atomic<int>& current,
+                    int& max, bool paced)
+            : texts(t), chunkTask(task), taskInfos(infos), currentTaskId(current), maxTaskId(max), pacedStarts(paced)
         {
         }
         const TUploadTexts& texts;
+        const TChunkTask chunkTask; // SetKeyMapSync or SetMacroSync
         std::vector<TTaskInfo>& taskInfos;
         std::atomic<int>& currentTaskId;
         int& maxTaskId;
@@ -224,8 +226,10 @@ private:
     std::atomic<int> FKeymapCurrentTaskId = 0;
     int FKeymapMaxTaskId = 0;
 
-    TUploadLine FKeymapLine{kKeymapUploadTexts, FKeymapsyncTaskInfos, FKeymapCurrentTaskId, FKeymapMaxTaskId, true};
-    TUploadLine FMacroLine{kMacroUploadTexts, FMacrosyncTaskInfos, FMacroCurrentTaskId, FMacroMaxTaskId, false};
+    TUploadLine FKeymapLine{kKeymapUploadTexts, &TKyHID::SetKeyMapSync, FKeymapsyncTaskInfos, FKeymapCurrentTaskId,
+                            FKeymapMaxTaskId, true};
+    TUploadLine FMacroLine{kMacroUploadTexts, &TKyHID::SetMacroSync, FMacrosyncTaskInfos, FMacroCurrentTaskId,
+                           FMacroMaxTaskId, false};
     std::mutex FStatusCallbackMutex; // the progress callback is read by chunk tasks
     std::atomic<bool> FClosing = false;
 

@@ -88,10 +88,7 @@ void TKyHID::StartNextUpload(TUploadLine& line)
     for (int k = 1; k <= chunkCount; ++k) {
         line.taskInfos[k - 1].taskId = k;
         TKyTaskObject task{k, 0, upload.device, upload.chunks[k - 1]};
-        if (&line == &FKeymapLine)
-            FPool.start([this, task, chunkCount] { SetKeyMapSync(task, chunkCount); });
-        else
-            FPool.start([this, task, chunkCount] { SetMacroSync(task, chunkCount); });
+        FPool.start([this, &line, task, chunkCount] { (this->*line.chunkTask)(task, chunkCount); });
         if (line.pacedStarts)
             std::this_thread::sleep_for(std::chrono::milliseconds(FTimings.chunkPause));
     }

@@ -3,18 +3,14 @@
 #include "debugLog.h"
 #include "frmFootter.h"
 #include "frmHeader.h"
-#include "gl.h"
 #include "mlSkin/MlSkinColorButton.h"
 #include "mlSkin/MlSkinImages.h"
 #include "mlSkin/MlSkinPopupMessage.h"
-#include "mlSkin/MlSkinProgressBar.h"
 #include "uGlobalKits.h"
 #include "uProfile.h"
-#include "uLangConsts.h"
 #include "uLanguageController.h"
 #include "uMessageWindow.h"
 #include "uiKeyCode.h"
-#include "uiPanel.h"
 #include "uiSwitchButton.h"
 #include "windowMessages.h"
 
@@ -22,15 +18,10 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPixmap>
-#include <QScreen>
 #include <QSystemTrayIcon>
-#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 namespace {
-
-const char* const kWindowCaption = "Tavrond Zize";
-constexpr int kMostCloseHints = 5;
 
 QWidget* makePageArea(QWidget* parent, const char* name)
 {
@@ -45,7 +36,7 @@ TTavrondCFG::TTavrondCFG(THidControllerFactory makeController, TKyHidTimings tim
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), FPrivateFonts(QCoreApplication::applicationDirPath())
 {
     setObjectName(QStringLiteral("TTavrondCFG"));
-    setWindowTitle(QString::fromLatin1(kWindowCaption));
+    setWindowTitle(QString::fromLatin1(kCaption));
     CreateComponents();
     CreateTray();
     BindChrome();
@@ -124,7 +115,7 @@ void TTavrondCFG::CreateTray()
     TrayIcon1 = new QSystemTrayIcon(this);
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
     TrayIcon1->setIcon(QIcon(QPixmap::fromImage(TMlSkinImages::instance().image(QStringLiteral("ky_icon")))));
-    TrayIcon1->setToolTip(QString::fromLatin1(kWindowCaption));
+    TrayIcon1->setToolTip(QString::fromLatin1(kCaption));
     TrayIcon1->setContextMenu(KYTRAYMENU);
     setWindowIcon(TrayIcon1->icon());
 }
@@ -160,7 +151,7 @@ void TTavrondCFG::FormCreate(THidControllerFactory makeController, TKyHidTimings
     SetCurrentState(isWelcome);
     TrayIcon1->show();
     TimerToUpDateLanguage.start();
-    FMessageWindow = new TMessageWindow(platform::kConfiguratorWindowClass, kWindowCaption, this);
+    FMessageWindow = new TMessageWindow(platform::kConfiguratorWindowClass, kCaption, this);
     connect(FMessageWindow, &TMessageWindow::Message, this, &TTavrondCFG::HandleWindowMessage);
     ProcessMessages();
 }
@@ -301,152 +292,6 @@ void TTavrondCFG::OnDeviceStatus(TKyActiveDeviceInfoSet kyActiveDeviceInfoSet)
 void TTavrondCFG::OnBatteryData(int battyStatus, int battyValue)
 {
     emit BatteryData(battyStatus, battyValue);
-}
-
-// Chrome -----------------------------------------------------------------------------------------
-
-QRect TTavrondCFG::WorkArea() const
-{
-    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-    return shown ? shown->availableGeometry() : geometry();
-}
-
-void TTavrondCFG::ONMINAPP()
-{
-    showMinimized();
-    ProcessMessages(3);
-}
-
-void TTavrondCFG::SaveGeometry()
-{
-    SavedLeft = x();
-    SavedHeight = height();
-    SavedTop = y();
-    SavedWidth = width();
-    SavedWindowState = windowState();
-}
-
-void TTavrondCFG::FullScreen()
-{
-    SaveGeometry();
-    setGeometry(WorkArea());
-    show();
-    ProcessMessages();
-    TimerToUpdateWindow.start();
-}
-
-void TTavrondCFG::NotFullScreen()
-{
-    setWindowState(SavedWindowState);
-    setGeometry(SavedLeft, SavedTop, SavedWidth, SavedHeight);
-    show();
-}
-
-void TTavrondCFG::ONFULLSCREEN()
-{
-    FFULLSCREEN = !FFULLSCREEN;
-    if (FFULLSCREEN)
-        FullScreen();
-    else
-        NotFullScreen();
-    ProcessMessages(2);
-    ProcessMessages();
-    TimerToUpdateWindow.start();
-}
-
-void TTavrondCFG::TimerToUpdateWindowTimer()
-{
-    TimerToUpdateWindow.stop();
-    if (FFULLSCREEN)
-        setGeometry(WorkArea());
-    else
-        setGeometry(geometry());
-    repaint();
-    ProcessMessages(3);
-}
-
-void TTavrondCFG::ONCLOSEAPP2TRAY()
-{
-    showMinimized();
-    hide();
-    setWindowState(windowState() | Qt::WindowMinimized);
-    const int count = GetCloseHintCount();
-    if (!FCloseHintShowed && count < kMostCloseHints) {
-        MlSkinPopupMessage1->ShowMessage(QString::fromLatin1(kWindowCaption), LangConst("TXT_APP_STILL_RUNNING"));
-        SetCloseHintCount(count + 1);
-        FCloseHintShowed = true;
-    }
-}
-
-void TTavrondCFG::ONRESTOREAPP()
-{
-    if (isHidden()) {
-        show();
-        ProcessMessages();
-        TimerToUpdateWindow.start();
-    }
-    if (FFULLSCREEN)
-        TimerToUpdateWindow.start();
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    ProcessMessages();
-    raise();
-    activateWindow();
-    ProcessMessages();
-}
-
-void TTavrondCFG::OnAppRestore()
-{
-    TimerToUpdateWindow.start();
-}
-
-void TTavrondCFG::updateSettingProgress(int newPos)
-{
-    if (FrameFootter1->pbsync->isHidden())
-        FrameFootter1->pbsync->show();
-    FrameFootter1->pbsync->setPosition(newPos);
-    if (newPos >= FrameFootter1->pbsync->Max())
-        TimerHideSettingProgress.start();
-}
-
-void TTavrondCFG::HideSettingProgress()
-{
-    FrameFootter1->pbsync->hide();
-    ProcessMessages();
-    FrameFootter1->repaint();
-}
-
-void TTavrondCFG::TimerHideSettingProgressTimer()
-{
-    TimerHideSettingProgress.stop();
-    HideSettingProgress();
-}
-
-// Language ---------------------------------------------------------------------------------------
-
-void TTavrondCFG::TimerToUpDateLanguageTimer()
-{
-    TimerToUpDateLanguage.stop();
-    DKLanguageController1->SetLanguage(GetLangID());
-    FrameHeader1->uiLanguageSwitch->setChecked(DKLanguageController1->LanguageId() == kLangIdSource);
-}
-
-void TTavrondCFG::ONLANGUAECHANGED()
-{
-    DKLanguageController1->SetLanguage(FrameHeader1->uiLanguageSwitch->Checked() ? kLangIdSource : kLangIdEnglish);
-    SetLangID(DKLanguageController1->LanguageId());
-}
-
-void TTavrondCFG::DKLanguageController1LanguageChanged()
-{
-    FPrivateFonts.Load(FPrivateFonts.English);
-    FPrivateFonts.Load(FPrivateFonts.Chinese);
-    const TPrivateFonts::Font& font =
-        DKLanguageController1->LanguageId() == kLangIdSource ? FPrivateFonts.Chinese : FPrivateFonts.English;
-    if (font.updated)
-        SetControlsFontName(this, TPrivateFonts::FamilyOf(font));
-    AboutTavrondZize1->setText(LangConst("TRAY_ABOUT"));
-    RestoreG1->setText(LangConst("TRAY_RESTORE"));
-    Exit1->setText(LangConst("TRAY_EXIT"));
 }
 
 // Exit and messages ------------------------------------------------------------------------------

@@ -34,6 +34,7 @@ TGlobalKits* MainFormGlobalKits();
 class TTavrondCFG : public QWidget {
     Q_OBJECT
 public:
+    static constexpr const char* kCaption = "Tavrond Zize";
     static constexpr int kClientWidth = 1380;
     static constexpr int kClientHeight = 863;
 
@@ -97,6 +98,9 @@ public:
     void TimerToUpDateLanguageTimer();
     void ONLANGUAECHANGED();
     void DKLanguageController1LanguageChanged();
+    // Widths of the welcome page's menu entries for the language in force, and the padding that
+    // centres them; controls the page does not have are skipped.
+    void RelayoutWelcomeMenu();
 
     // Exit from the notification-area menu: closes the background program, then the configurator.
     void ONTRAYMENUCLOSEAPP();

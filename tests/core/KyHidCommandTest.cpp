@@ -160,12 +160,21 @@ TEST_F(KyHidCommandTest, LightingGateOpensOnlyForTheBackLightingReplyOrByHand)
 
 TEST_F(KyHidCommandTest, RepliesWithBit7AndEachStatus)
 {
-    wired->setFaults(faultsWith([](auto& f) { f.setBit7 = true; f.status = 3; }));
+    wired->setFaults(faultsWith([](auto& f) {
+        f.setBit7 = true;
+        f.status = 3;
+        f.commandStatus[SET_CONFIG_INDEX] = 1;
+    }));
     start();
     link->SetCombo(1, TKEYMAP{});
     ASSERT_TRUE(waitFor([this] { return log.contains("ACK: DEVICE_BUSY(APP_SET_COMPOS_KEY)"); }));
     link->SetCombo(2, TKEYMAP{}); // the reply with bit 7 opened the gate
     ASSERT_TRUE(waitFor([this] { return writesOfCommand(APP_SET_COMPOS_KEY) == 2; }));
+    ASSERT_TRUE(waitFor([this] { return log.count("ACK: DEVICE_BUSY(APP_SET_COMPOS_KEY)") == 2; }));
+    link->SetConfigIndex(5); // a status changes nothing: the reply still opens the gate
+    ASSERT_TRUE(waitFor([this] { return log.contains("ACK: DEVICE_DISCONNECTED(SET_CONFIG_INDEX)"); }));
+    link->SetCombo(3, TKEYMAP{});
+    ASSERT_TRUE(waitFor([this] { return writesOfCommand(APP_SET_COMPOS_KEY) == 3; }));
 
     const struct {
         std::vector<uint8_t> reply;

@@ -179,3 +179,28 @@ TEST_F(KyHidUploadTest, ReportTooShortForOneItemSendsNothing)
 }
 
 } // namespace
+
+namespace {
+
+// Requests waiting for a gate or a turn when the link goes are dropped at once, without their lines.
+TEST_F(KyHidUploadTest, DestroyingTheLinkEndsWaitingRequestsAndChunks)
+{
+    start();
+    Keyboard::Faults faults;
+    faults.noReply = true;
+    faults.writeFails = [](std::span<const uint8_t> report) { return report[1] == APP_SET_MICROS && (report[3] & 0x1F) == 1; };
+    wired->setFaults(faults);
+    link->SetCombo(1, TKEYMAP{});
+    ASSERT_TRUE(waitFor([this] { return writesOf(*wired, APP_SET_COMPOS_KEY).size() == 1; }));
+    link->SetCombo(2, TKEYMAP{});
+    link->SetMacro(1, macroOfSteps(45, 4));
+    ASSERT_TRUE(waitFor([this] { return log.contains("THREAD!!! Setmacro error:5, taskId:1,current taskId:1"); }));
+
+    link.reset();
+    for (const std::string& line : log.lines()) {
+        EXPECT_EQ(line.find("timeout"), std::string::npos) << line;
+    }
+    EXPECT_EQ(writesOf(*wired, APP_SET_COMPOS_KEY).size(), 1u);
+}
+
+} // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// A HID bus for tests: collections are attached and detached by the test, and each HID controller
-// made on the bus sees them as the system's controller would. What sits behind a collection (a
+// The HID collections of a simulated machine, for tests: the test attaches and detaches them, and
+// each HID controller made on it sees them as the system's controller would. What sits behind a collection (a
 // simulated keyboard, a virtual device) decides how its writes end and what it answers.
 // Every event, replies included, reaches the owner from one delivery thread per controller through
 // the owner's dispatch function, in order; replies come `replyDelay` after the write.

@@ -146,7 +146,8 @@ std::vector<uint8_t> SimulatedKeyboard::replyTo(uint8_t command) const
             }
         }
     } else {
-        reply[1] = faults_.status;
+        const auto given = faults_.commandStatus.find(command);
+        reply[1] = given != faults_.commandStatus.end() ? given->second : faults_.status;
     }
     if (faults_.shortReplies)
         reply.resize(2);

@@ -52,6 +52,7 @@ public:
         bool noReply = false;              // answers nothing
         std::set<int> silentCommands;      // commands it does not answer
         uint8_t status = 0;                // acknowledgement status it sends
+        std::map<int, uint8_t> commandStatus; // ... and per command, where given
         bool setBit7 = false;              // replies carry bit 7 in the command byte
         bool shortReplies = false;         // replies are 2 bytes long
         int openError = 0;                 // opening the collection fails with this code

@@ -8,6 +8,7 @@
 #include "frmHeader.h"
 #include "frmMain.h"
 #include "mlSkin/MlSkinColorButton.h"
+#include "mlSkin/MlSkinPanel.h"
 #include "uiPanel.h"
 #include "gl.h"
 #include "messageEndpoint.h"
@@ -290,6 +291,41 @@ TEST_F(MainWindowTest, EachLanguageSetsItsPrivateFontOnEveryControl)
     ASSERT_TRUE(fonts.Chinese.updated) << "the CJK font package is not installed";
     EXPECT_EQ(window.FrameFootter1->LBWEB->font().family(), TPrivateFonts::FamilyOf(fonts.Chinese));
     EXPECT_EQ(fonts.English.id, englishId); // loaded once only
+}
+
+TEST_F(MainWindowTest, WelcomeMenuTakesTheWidthsOfTheLanguageAndStaysCentred)
+{
+    TTavrondCFG window(simulatedBus());
+    window.show();
+    // The welcome page's menu, as the page lays it out.
+    auto* content = new TMlSkinPanel(window.FrameWelcome1);
+    content->setObjectName(QStringLiteral("MNCONTENT"));
+    auto* hotImage = new TMlSkinPanel(content);
+    hotImage->setObjectName(QStringLiteral("panKeyboardHotImage123"));
+    QWidget* entries[3];
+    const char* const names[] = {"PanMenuKeyboard", "panMenuMouse", "PanMenuLight"};
+    for (int i = 0; i < 3; ++i) {
+        entries[i] = new QWidget(content);
+        entries[i]->setObjectName(QString::fromLatin1(names[i]));
+    }
+
+    window.DKLanguageController1->SetLanguage(2057);
+    EXPECT_EQ(entries[0]->width(), 150);
+    EXPECT_EQ(entries[1]->width(), 110);
+    EXPECT_EQ(entries[2]->width(), 172);
+    EXPECT_EQ(hotImage->Padding().left(), 38);
+    EXPECT_EQ(content->Padding().left(), (1380 - 432 - 160) / 2);
+
+    window.DKLanguageController1->SetLanguage(2052);
+    EXPECT_EQ(entries[0]->width(), 112);
+    EXPECT_EQ(entries[1]->width(), 80);
+    EXPECT_EQ(entries[2]->width(), 120);
+    EXPECT_EQ(hotImage->Padding().left(), 0);
+    EXPECT_EQ(content->Padding().left(), (1380 - 312 - 160) / 2);
+
+    // After full screen the padding follows the new width.
+    window.ONFULLSCREEN();
+    EXPECT_EQ(content->Padding().left(), (window.width() - 312 - 160) / 2);
 }
 
 TEST(TPrivateFonts, AMissingFileLoadsNothingAndStaysSilent)

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 
 TEST(StartsHiddenInTray, OnlyTheExactFirstArgumentWithTheSettingHides)
@@ -57,4 +58,34 @@ TEST(SecondInstance, PostsShowMeToTheFirstAndEnds)
     ASSERT_TRUE(posted.has_value());
     EXPECT_EQ(posted->message, platform::WM_SHOW_ME);
     EXPECT_EQ(posted->wParam, 0u);
+}
+
+TEST(FirstInstance, LaunchesTheBackgroundProgramFromItsOwnFolder)
+{
+    testsupport::TempDataFolder data;
+    testsupport::TempRuntimeFolder runtime;
+    QProcess configurator;
+    configurator.start(QStringLiteral(KY_BINARY), {});
+    ASSERT_TRUE(configurator.waitForStarted(30000));
+
+    // The background program's window appears; asking it to close proves it runs and ends it.
+    bool closed = false;
+    for (int i = 0; i < 300 && !closed; ++i) {
+        closed = platform::postMessage(platform::kMonitorWindowClass, platform::kMonitorWindowTitle,
+                                       platform::WM_CLOSE, 0, 0);
+        if (!closed)
+            QThread::msleep(50);
+    }
+    configurator.terminate();
+    EXPECT_TRUE(configurator.waitForFinished(30000));
+    ASSERT_TRUE(closed);
+
+    // Once it has ended, its single-instance lock is free again.
+    bool ended = false;
+    for (int i = 0; i < 300 && !ended; ++i) {
+        ended = platform::SingleInstanceLock(platform::kMonitorInstanceName).acquired();
+        if (!ended)
+            QThread::msleep(50);
+    }
+    EXPECT_TRUE(ended);
 }
