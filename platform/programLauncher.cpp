@@ -10,13 +10,15 @@ extern char** environ;
 
 namespace platform {
 
-int launchProgram(const std::string& path)
+int launchProgram(const std::string& path, const std::string& workingFolder)
 {
     char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
     // Only standard input, output and error go to the child.
     posix_spawn_file_actions_t actions;
     ::posix_spawn_file_actions_init(&actions);
     ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    if (!workingFolder.empty())
+        ::posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
     pid_t pid = 0;
     const int error = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
     ::posix_spawn_file_actions_destroy(&actions);

@@ -42,7 +42,9 @@ int RunConfigurator(int argc, char** argv)
     if (!StartsHiddenInTray(QCoreApplication::arguments(), TUserSettings()))
         window.show();
 
-    // A running background program ends itself at its own lock; a missing one is not noticed.
-    platform::launchProgram(BackgroundProgramPath().toStdString());
+    // Started in its own folder. A running background program ends itself at its own lock; a missing one
+    // is not noticed.
+    platform::launchProgram(BackgroundProgramPath().toStdString(),
+                            QCoreApplication::applicationDirPath().toStdString());
     return QApplication::exec();
 }

@@ -27,7 +27,9 @@ TEST(ProgramLauncher, RunsThePathItselfWithoutShellOrSplitting)
     testsupport::TempDataFolder folder;
     const std::filesystem::path marker = folder.path() + "ran; touch injected";
     const std::filesystem::path program = folder.path() + "my tool";
-    std::ofstream(program) << "#!/bin/sh\necho \"$#\" > '" << folder.path() << "ran; touch injected'\n";
+    // The marker appears whole (written aside, then renamed), so the test never reads it half written.
+    std::ofstream(program) << "#!/bin/sh\necho \"$#\" > '" << folder.path() << "partial'\nmv '" << folder.path()
+                           << "partial' '" << folder.path() << "ran; touch injected'\n";
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
 
     ASSERT_EQ(platform::launchProgram(program.string()), 0);
@@ -37,6 +39,22 @@ TEST(ProgramLauncher, RunsThePathItselfWithoutShellOrSplitting)
     in >> argumentCount;
     EXPECT_EQ(argumentCount, 0);
     EXPECT_FALSE(std::filesystem::exists(folder.path() + "injected"));
+}
+
+TEST(ProgramLauncher, StartsInTheGivenWorkingFolder)
+{
+    testsupport::TempDataFolder folder;
+    std::filesystem::create_directory(folder.path() + "work");
+    const std::filesystem::path program = folder.path() + "where";
+    std::ofstream(program) << "#!/bin/sh\npwd > ../partial\nmv ../partial ../cwd\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+
+    ASSERT_EQ(platform::launchProgram(program.string(), folder.path() + "work"), 0);
+    ASSERT_TRUE(waitForFile(folder.path() + "cwd"));
+    std::string cwd;
+    std::getline(std::ifstream(folder.path() + "cwd"), cwd);
+    EXPECT_EQ(std::filesystem::path(cwd), std::filesystem::canonical(folder.path() + "work"));
+    EXPECT_EQ(platform::launchProgram(program.string(), folder.path() + "missing"), ENOENT);
 }
 
 TEST(ProgramLauncher, ReportsWhyAProgramCannotStart)
