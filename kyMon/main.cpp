@@ -5,11 +5,19 @@
 #include "HidController.h"
 #include "deviceNotifier.h"
 #include "driverLink.h"
+#include "messageEndpoint.h"
+#include "terminationSignals.h"
 #include "textTyping.h"
 #include "usbDevices.h"
+#include "windowMessages.h"
 
 int main()
 {
+    // A session's request to end (SIGTERM and the like) closes the window like WM_CLOSE, so remapping
+    // stops and the driver's key map is cleared on the way out.
+    platform::forwardTerminationSignals([] {
+        platform::postMessage(platform::kMonitorWindowClass, platform::kMonitorWindowTitle, platform::WM_CLOSE, 0, 0);
+    });
     platform::SysfsUsbDeviceList usbDevices;
     const std::unique_ptr<platform::DeviceNotifier> deviceNotifier = platform::makeHidDeviceNotifier();
     const std::unique_ptr<platform::DriverLink> driver = platform::makeSystemDriverLink();

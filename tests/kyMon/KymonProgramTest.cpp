@@ -76,3 +76,15 @@ TEST_F(KymonProgramTest, RunsAsOneInstanceTakesMessagesAndEndsOnClose)
     EXPECT_NE(log.find("CKyCtrl::StartMon\n"), std::string::npos) << log;
     EXPECT_FALSE(postToKymon(platform::WM_CHECK_DEVICE, 0)) << "the window is gone";
 }
+
+TEST_F(KymonProgramTest, ATerminationSignalEndsItInItsUsualOrder)
+{
+    KymonProcess program(KYMON_PROGRAM, data.path() + "term.log");
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(waitForKymonWindow());
+    ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
+    EXPECT_EQ(program.exitCode(), 0);
+    const std::string log = logOf("term.log");
+    EXPECT_NE(log.find("CKyCtrl::StopMon\n"), std::string::npos) << log;
+    EXPECT_FALSE(postToKymon(platform::WM_CHECK_DEVICE, 0)) << "the window is gone";
+}
