@@ -14,7 +14,9 @@
 #include "uiPanel.h"
 #include "welcome.h"
 
+#include <QClipboard>
 #include <QEnterEvent>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -126,6 +128,13 @@ TEST_F(WelcomePageTest, BatteryLevels)
         EXPECT_FALSE(page.KYBATTY->isHidden());
         EXPECT_EQ(page.KYBATTY->BackgroundImage(), row.image) << row.status << " " << row.value;
     }
+}
+
+TEST_F(WelcomePageTest, ClickOnTheEmailPanelCopiesTheAddress)
+{
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(page.KYEMAIL, Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), TFrameWelcome::kEmail);
 }
 
 TEST_F(WelcomePageTest, HoverColoursTheWelcomeButton)
