@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kTransferTimeoutMs = 30000;
 constexpr qint64 kMostInfoFileBytes = 64 * 1024;
+constexpr qint64 kMostPackBytes = qint64(512) * 1024 * 1024;
 constexpr int kUpgradeMethodDownload = 1; // the pack is downloaded, not run
 const char* const kFallbackPackName = "update.pack";
 
@@ -61,13 +62,19 @@ bool TAutoUpgrader::isTrustedUrl(const QUrl& url)
         && (host == QLatin1String("localhost") || QHostAddress(host).isLoopback());
 }
 
-QNetworkReply* TAutoUpgrader::get(const QUrl& url)
+QNetworkReply* TAutoUpgrader::get(const QUrl& url, qint64 mostBytes)
 {
     QNetworkRequest request(url);
     request.setTransferTimeout(kTransferTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    FReply = FNetwork->get(request);
-    return FReply;
+    QNetworkReply* reply = FNetwork->get(request);
+    // A download past its limit is cut off and ends with an error.
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, mostBytes](qint64 received, qint64) {
+        if (received > mostBytes)
+            reply->abort();
+    });
+    FReply = reply;
+    return reply;
 }
 
 void TAutoUpgrader::CheckUpdate(bool JustCheck)
@@ -79,7 +86,7 @@ void TAutoUpgrader::CheckUpdate(bool JustCheck)
         reportUnreachable(FInfoFileURL);
         return;
     }
-    QNetworkReply* reply = get(FInfoFileURL);
+    QNetworkReply* reply = get(FInfoFileURL, kMostInfoFileBytes);
     connect(reply, &QNetworkReply::finished, this, [this, reply, JustCheck] { onInfoFile(reply, JustCheck); });
 }
 
@@ -100,8 +107,7 @@ void TAutoUpgrader::onInfoFile(QNetworkReply* reply, bool justCheck)
         return;
     }
     PackInfo info;
-    if (reply->error() != QNetworkReply::NoError || reply->bytesAvailable() > kMostInfoFileBytes
-        || !readInfo(reply->readAll(), info)) {
+    if (reply->error() != QNetworkReply::NoError || !readInfo(reply->readAll(), info)) {
         emit NoInfoFile(this);
         emit CheckFinished(false);
         return;
@@ -119,7 +125,7 @@ void TAutoUpgrader::onInfoFile(QNetworkReply* reply, bool justCheck)
     emit BeginUpgrade(this, info.message, kUpgradeMethodDownload, {info.url.fileName()}, canUpgrade);
     if (!canUpgrade)
         return;
-    QNetworkReply* pack = get(info.url);
+    QNetworkReply* pack = get(info.url, kMostPackBytes);
     connect(pack, &QNetworkReply::finished, this, [this, pack, info] { onPack(pack, info); });
 }
 

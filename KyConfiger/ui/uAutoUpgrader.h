@@ -69,7 +69,7 @@ private:
     bool isNewer(const QString& version) const;
     void reportUnreachable(const QUrl& url);
     void finishPack(const QByteArray& pack, const PackInfo& info);
-    QNetworkReply* get(const QUrl& url);
+    QNetworkReply* get(const QUrl& url, qint64 mostBytes);
 
     QNetworkAccessManager* FNetwork;
     QPointer<QNetworkReply> FReply;

@@ -221,6 +221,8 @@ TEST_F(UpdateCheckTest, FailedOrNeedlessChecksShowTheirTextUntilTheTimerRestores
     const QString pack = stub.host() + QStringLiteral("/pack.bin");
     const std::vector<Row> rows = {
         {"no info file", [](HttpStub&) {}, QStringLiteral("已经是最新版本！")},
+        {"oversized info file", [](HttpStub& s) { s.set(kInfoPath, {200, QByteArray(100 * 1024, ' ')}); },
+         QStringLiteral("已经是最新版本！")},
         {"damaged info file", [](HttpStub& s) { s.set(kInfoPath, {200, "{ not json"}); }, QStringLiteral("已经是最新版本！")},
         {"same version", [&](HttpStub& s) { s.set(kInfoPath, {200, infoFile("2109201600", pack, "x")}); },
          QStringLiteral("已经是最新版本！")},
