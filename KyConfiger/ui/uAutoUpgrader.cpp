@@ -22,9 +22,15 @@ constexpr qint64 kMostPackBytes = qint64(512) * 1024 * 1024;
 constexpr int kUpgradeMethodDownload = 1; // the pack is downloaded, not run
 const char* const kFallbackPackName = "update.pack";
 
+// Starts this program again with "/afterupgrade" once this process has ended (a second instance
+// started earlier would find this one still running and end), then ends this one. The shell gets the
+// process id and the program path as arguments, never inside its script.
 void restartAfterUpgrade()
 {
-    QProcess::startDetached(QCoreApplication::applicationFilePath(), {QStringLiteral("/afterupgrade")});
+    const QString script = QStringLiteral("while kill -0 \"$1\" 2>/dev/null; do sleep 0.2; done; exec \"$2\" /afterupgrade");
+    QProcess::startDetached(QStringLiteral("/bin/sh"),
+                            {QStringLiteral("-c"), script, QStringLiteral("sh"),
+                             QString::number(QCoreApplication::applicationPid()), QCoreApplication::applicationFilePath()});
     QCoreApplication::quit();
 }
 

@@ -32,7 +32,8 @@ public:
     // Where a verified pack is kept; the data folder's "update" folder unless set.
     QString DownloadFolder() const;
     void setDownloadFolder(const QString& value) { FDownloadFolder = value; }
-    // Starts the configurator again after an update ("/afterupgrade"); tests replace it.
+    // Starts the configurator again after an update ("/afterupgrade") once this process has ended,
+    // and ends this one; tests replace it.
     void setRestarter(std::function<void()> restarter) { FRestarter = std::move(restarter); }
 
     // Reads the info file. JustCheck: raises CheckFinished with whether a newer version exists.
