@@ -13,6 +13,7 @@
 #include "mlSkin/MlSkinPanel.h"
 #include "uAutoUpgrader.h"
 #include "uLanguageController.h"
+#include "uStartup.h"
 #include "uUserSettings.h"
 #include "uiButton.h"
 #include "uiPanel.h"
@@ -165,6 +166,7 @@ TEST_F(DialogsTest, UntickingABoxStoresZeroAndTheNextDialogShowsItUnticked)
     const platform::IniFile ini = IniFileAt(getUserSettingsPath());
     EXPECT_EQ(ini.readInt(kUserSettingSection, "Hide_App_when_Windows_start", -1), 0);
     EXPECT_EQ(ini.readInt(kUserSettingSection, "Run_App_when_Windows_start", -1), 0);
+    EXPECT_FALSE(StartsHiddenInTray({QStringLiteral("ky"), QStringLiteral("/runtray")}, TUserSettings()));
     TUserSetting again;
     EXPECT_FALSE(again.CHKHIDE->isChecked());
     EXPECT_FALSE(again.CHKBOOTRUN->isChecked());
