@@ -125,6 +125,8 @@ void TTavrondCFG::BindChrome()
         if (reason == QSystemTrayIcon::DoubleClick)
             ONRESTOREAPP();
     });
+    connect(FrameHeader1->KYSETTINGS, &TMlSkinColorButton::Click, this, &TTavrondCFG::ONSETTINGS);
+    connect(AboutTavrondZize1, &QAction::triggered, this, &TTavrondCFG::ONABOUT);
     connect(RestoreG1, &QAction::triggered, this, &TTavrondCFG::ONRESTOREAPP);
     connect(Exit1, &QAction::triggered, this, &TTavrondCFG::ONTRAYMENUCLOSEAPP);
     connect(DKLanguageController1, &TLanguageController::LanguageChanged, this,

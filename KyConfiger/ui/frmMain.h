@@ -107,6 +107,10 @@ public:
     // centres them; controls the page does not have are skipped.
     void RelayoutWelcomeMenu();
 
+    // The settings dialog: behind a shade from the title bar, directly from the notification-area menu.
+    void ONSETTINGS();
+    void ONABOUT();
+
     // Exit from the notification-area menu: closes the background program, then the configurator.
     void ONTRAYMENUCLOSEAPP();
     void ONEXITAPP();

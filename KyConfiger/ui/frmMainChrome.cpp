@@ -4,6 +4,8 @@
 
 #include "frmFootter.h"
 #include "frmHeader.h"
+#include "frmSettingBorder.h"
+#include "frmUserSetting.h"
 #include "gl.h"
 #include "mlSkin/MlSkinPanel.h"
 #include "mlSkin/MlSkinPopupMessage.h"
@@ -210,4 +212,18 @@ void TTavrondCFG::RelayoutWelcomeMenu()
         setLeftPadding(hotImage, source ? 0 : 38);
     if (auto* content = FrameWelcome1->findChild<TMlSkinPanel*>(QStringLiteral("MNCONTENT")))
         setLeftPadding(content, (width() - entriesWidth - kMenuSpacing) / 2);
+}
+
+// Dialogs ----------------------------------------------------------------------------------------
+
+void TTavrondCFG::ONSETTINGS()
+{
+    TFormSettingBorder::OpenSetting(this, FFULLSCREEN);
+}
+
+void TTavrondCFG::ONABOUT()
+{
+    TUserSetting dialog;
+    dialog.move(WorkArea().center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+    dialog.exec();
 }
