@@ -1,5 +1,6 @@
 #include "MonProgram.h"
 
+#include "CKyCtrl.h"
 #include "DeviceChecker.h"
 #include "debugLog.h"
 #include "keyboardPresence.h"
@@ -14,13 +15,6 @@
 
 namespace {
 
-FieldText fileInFolder(const FieldText& folder, const char16_t* file)
-{
-    FieldText path{};
-    assignText(path, std::u16string(textOf(folder)) + file, kMaxPathLength);
-    return path;
-}
-
 // Lists the profiles and loads the current one without starting remapping. Empty when the data
 // folder cannot be determined; then nothing is loaded.
 FieldText loadFirstProfile(IMonController& controller)
@@ -30,8 +24,8 @@ FieldText loadFirstProfile(IMonController& controller)
         return folder;
     controller.scanFolder(textOf(folder));
     FieldText profilePath{};
-    if (!readCurrentProfilePath(textOf(fileInFolder(folder, kUserSettingsFile)), profilePath))
-        profilePath = fileInFolder(folder, kDefaultProfileFile);
+    if (!readCurrentProfilePath(textOf(pathInFolder(folder, kUserSettingsFile)), profilePath))
+        profilePath = pathInFolder(folder, kDefaultProfileFile);
     controller.loadProfileAndStart(textOf(profilePath), 0);
     return folder;
 }

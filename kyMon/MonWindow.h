@@ -4,13 +4,12 @@
 
 #include "IMonController.h"
 #include "MonMessageLoop.h"
+#include "waitableEvent.h"
 #include "wideText.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-
-#include "waitableEvent.h"
 
 inline constexpr uint32_t WM_DESTROY = 0x0002;
 inline constexpr uint32_t WM_DEVICECHANGE = 0x0219;

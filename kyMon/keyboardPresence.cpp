@@ -12,9 +12,6 @@ namespace {
 // Names and device paths longer than this do not fit the system's path buffers.
 constexpr size_t kMaxNameLength = 259;
 
-constexpr std::array<std::string_view, 4> kTableIds = {kWiredKeyboardUsbId, kWiredKeyboardHidId, kReceiverUsbId,
-                                                       kReceiverHidId};
-
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
     return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
@@ -22,7 +19,7 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
 
 bool isTableId(std::string_view id)
 {
-    return std::ranges::any_of(kTableIds, [&](std::string_view entry) { return equalsIgnoringCase(entry, id); });
+    return std::ranges::any_of(kKeyboardHardwareIds, [&](std::string_view entry) { return equalsIgnoringCase(entry, id); });
 }
 
 // The non-empty pieces of `text` between '#' separators.
@@ -43,16 +40,16 @@ std::vector<std::string_view> tokensOf(std::string_view text)
 
 int KeyboardPresence::scanPresentKeyboards()
 {
-    for (KeyboardHardwareId& entry : table_)
-        entry.present = 0;
+    present_.fill(0);
     for (const platform::UsbDeviceInfo& device : devices_.presentDevices()) {
         // A device whose ids cannot be had says nothing about the keyboards; the others still count.
         if (device.hardwareIds.empty() || device.devicePath.size() > kMaxNameLength)
             continue;
         platform::debugLog("DeviceHardwareId: %s\n", device.hardwareIds.front().c_str());
-        for (KeyboardHardwareId& entry : table_)
-            if (std::ranges::any_of(device.hardwareIds, [&](const std::string& id) { return equalsIgnoringCase(id, entry.id); }))
-                entry.present = 1;
+        for (size_t entry = 0; entry < kKeyboardHardwareIds.size(); ++entry)
+            if (std::ranges::any_of(device.hardwareIds,
+                                    [&](const std::string& id) { return equalsIgnoringCase(id, kKeyboardHardwareIds[entry]); }))
+                present_[entry] = 1;
         platform::debugLog("Opened handled to the device: %s", device.description.c_str());
     }
     return 1;
@@ -60,9 +57,10 @@ int KeyboardPresence::scanPresentKeyboards()
 
 bool KeyboardPresence::isPresent(std::string_view id) const
 {
-    return std::ranges::any_of(table_, [&](const KeyboardHardwareId& entry) {
-        return entry.present != 0 && equalsIgnoringCase(entry.id, id);
-    });
+    for (size_t entry = 0; entry < kKeyboardHardwareIds.size(); ++entry)
+        if (present_[entry] != 0 && equalsIgnoringCase(kKeyboardHardwareIds[entry], id))
+            return true;
+    return false;
 }
 
 int matchDeviceInterface(std::string_view interfaceName)

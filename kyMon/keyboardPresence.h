@@ -13,13 +13,12 @@ inline constexpr std::string_view kWiredKeyboardHidId = "HID\\VID_0483&PID_5B12&
 inline constexpr std::string_view kReceiverUsbId = "USB\\VID_1915&PID_4346&REV_0100";
 inline constexpr std::string_view kReceiverHidId = "HID\\VID_1915&PID_4346&MI_01";
 
-// One entry of the hardware-id table.
-struct KeyboardHardwareId {
-    std::string_view id;
-    int32_t present = 0;
-};
+// The hardware-id table: the wired keyboard and the receiver, each as a USB device and as its HID
+// interface 1.
+inline constexpr std::array<std::string_view, 4> kKeyboardHardwareIds = {kWiredKeyboardUsbId, kWiredKeyboardHidId,
+                                                                         kReceiverUsbId, kReceiverHidId};
 
-// The wired keyboard and the receiver, each as a USB device and as its HID interface 1.
+// Which entries of the hardware-id table are attached.
 class KeyboardPresence {
 public:
     explicit KeyboardPresence(const platform::UsbDeviceList& devices) : devices_(devices) {}
@@ -32,12 +31,8 @@ public:
 
 private:
     const platform::UsbDeviceList& devices_;
-    std::array<KeyboardHardwareId, 4> table_{{
-        {kWiredKeyboardUsbId},
-        {kWiredKeyboardHidId},
-        {kReceiverUsbId},
-        {kReceiverHidId},
-    }};
+    // The present flag of each entry of kKeyboardHardwareIds.
+    std::array<int32_t, kKeyboardHardwareIds.size()> present_{};
 };
 
 // 1 when a device interface's name ("\\?\HID#VID_0483&PID_5B12&MI_01#<instance>#{class}") names an

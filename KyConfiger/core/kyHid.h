@@ -186,6 +186,8 @@ private:
     void RunRequest(const TKyRequest& request);
     bool WaitForGate(const TKyRequest& request);
     void WriteOverlapped(const TKyRequest& request);
+    // Logged once an overlapped write (single request or upload chunk) has completed.
+    static void DummyWriteCompletion();
     void WriteByController(const TKyRequest& request);
     void HandleAcknowledgement(uint8_t command, uint8_t status);
     void ProcessSubPidList(const std::shared_ptr<platform::HidDevice>& receiver, const uint8_t* Data, int Size);

@@ -153,8 +153,13 @@ void TKyHID::WriteOverlapped(const TKyRequest& request)
         debugLog("%s error:%d", request.operation, result.errorCode);
         return;
     }
-    debugLog("writefileEx DummyWriteCompletion\\n");
+    DummyWriteCompletion();
     debugLog("%s success", request.operation);
+}
+
+void TKyHID::DummyWriteCompletion()
+{
+    debugLog("writefileEx DummyWriteCompletion\\n");
 }
 
 // The device's own write, serialised with the other writes to that device.

@@ -127,6 +127,7 @@ void TKyHID::RunChunk(TUploadLine& line, const TKyTaskObject& Sender, int chunkC
         QMetaObject::invokeMethod(this, [this, &line] { ChunkEnded(line, false); }, Qt::QueuedConnection);
         return;
     }
+    DummyWriteCompletion();
     debugLog(line.texts.success, id, line.currentTaskId.load());
     ReportProgress(line, id, chunkCount);
     std::this_thread::sleep_for(std::chrono::milliseconds(FTimings.chunkPause));

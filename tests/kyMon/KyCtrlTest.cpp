@@ -65,6 +65,16 @@ TEST_F(KyCtrl, KeysGoDownOnceAndAnEmptyEventReleasesThemInPressOrder)
     EXPECT_TRUE(logged("ProcessKeyMapEvent code :00(05)00(04)00(04)00(00)00(00)00(00)"));
 }
 
+TEST_F(KyCtrl, AnEventThatCompletesTheReadAtOnceIsProcessedLikeALaterOne)
+{
+    make();
+    const auto profile = writeProfile("p.ky", "{P}", mouseKeys());
+    driver.setKeysDown({testsupport::SimulatedDriver::reportedKey(0x04)}); // before any read is issued
+    startWith(profile);
+    keysDown({});
+    EXPECT_EQ(reports(2), (std::vector<std::string>{"mouse b=1 x=0 y=0 w=0", "mouse b=0 x=0 y=0 w=0"}));
+}
+
 TEST_F(KyCtrl, EventsAreIgnoredWhileNoProfileIsLoaded)
 {
     make();

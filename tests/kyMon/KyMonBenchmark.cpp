@@ -8,8 +8,12 @@
 // 2. The process's CPU time while remapping runs idle for 10 s.
 // 3. Macro step timing: macros with recorded delays of 1, 10 and 50 ms played through the simulated
 //    virtual device; p50 and p99 of the error of each step's distance against its planned distance.
+// 4. The resident memory of the kymon program after it idled on empty data and runtime folders for the
+//    idle seconds.
 
 #include "CKyCtrl.h"
+#include "KymonProcess.h"
+#include "TempRuntimeFolder.h"
 #include "debugLog.h"
 #include "virtualHidOutput.h"
 
@@ -233,6 +237,33 @@ void measureMacroTiming(Bench& bench, const std::vector<int>& delays, int pairs)
     }
 }
 
+// VmRSS of a process in kB; -1 when it cannot be read.
+long residentKilobytes(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+void measureIdleKymon(std::chrono::seconds idle)
+{
+    testsupport::TempDataFolder data;
+    testsupport::TempRuntimeFolder runtime;
+    montest::KymonProcess kymon(KYMON_PROGRAM, data.path() + "kymon.log");
+    if (!kymon.started() || !montest::waitForKymonWindow()) {
+        std::fprintf(stderr, "kymon did not start\n");
+        return;
+    }
+    std::this_thread::sleep_for(idle);
+    const long resident = residentKilobytes(kymon.pid());
+    montest::postToKymon(platform::WM_CLOSE, 0);
+    const std::optional<int> exitCode = kymon.exitCode();
+    std::printf("resident memory of kymon idle for %lld s: %ld kB (exit code %d)\n",
+                static_cast<long long>(idle.count()), resident, exitCode.value_or(-1));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -257,5 +288,6 @@ int main(int argc, char** argv)
     measureKeyPath(bench, events);
     measureIdle(bench, idle);
     measureMacroTiming(bench, delays, pairs);
+    measureIdleKymon(idle);
     return 0;
 }

@@ -110,3 +110,19 @@ TEST_F(MonProgramTest, TheCurrentProfileOfTheSettingsFileIsLoadedFirst)
     EXPECT_TRUE(postToMonitor(platform::WM_CLOSE, 0));
     EXPECT_EQ(program.get(), 0);
 }
+
+TEST_F(MonProgramTest, WithoutADataFolderNoProfileIsLoadedAndNoFolderListed)
+{
+    ::setenv("KY_DATA_DIR", "/dev/null/no-folder", 1); // the fixture restores it
+    auto program = std::async(std::launch::async, [this] { return wWinMain(parts); });
+    ASSERT_TRUE(journal->waitFor("StopMon")) << "the first evaluation finds no keyboard";
+    EXPECT_TRUE(postToMonitor(platform::WM_PROFILE_CHANGED, 1));
+    EXPECT_TRUE(postToMonitor(platform::WM_CLOSE, 0));
+    EXPECT_EQ(program.get(), 0);
+
+    for (const std::string& call : journal->calls()) {
+        EXPECT_NE(call.rfind("scanFolder", 0), 0u) << call;
+        EXPECT_NE(call.rfind("loadProfileAndStart", 0), 0u) << call;
+    }
+    EXPECT_EQ(journal->count("reloadCurrentProfile"), 1u);
+}
