@@ -5,21 +5,23 @@
 
 namespace {
 
-void nameWidget(QWidget* widget, const char* name)
+// Names the page and puts a caption on it that says which page stands here.
+void labelPlaceholder(QWidget* page, const QString& name, const QString& caption)
 {
-    widget->setObjectName(QString::fromLatin1(name));
+    page->setObjectName(name);
+    auto* label = new TMlSkinLabel(page);
+    label->setObjectName(name + QStringLiteral("Caption"));
+    label->setCaption(caption);
+    label->setFontColor(0xAAAAAA);
+    label->setGeometry(40, 40, 600, 30);
 }
 
 } // namespace
 
 TPlaceholderPage::TPlaceholderPage(QWidget* parent, const QString& name, const QString& caption)
-    : TMacroSubPage(parent), FCaption(new TMlSkinLabel(this))
+    : TMacroSubPage(parent)
 {
-    setObjectName(name);
-    FCaption->setObjectName(name + QStringLiteral("Caption"));
-    FCaption->setCaption(caption);
-    FCaption->setFontColor(0xAAAAAA);
-    FCaption->setGeometry(40, 40, 600, 30);
+    labelPlaceholder(this, name, caption);
 }
 
 void TPlaceholderPage::INIT(QWidget* AOwner)
@@ -30,7 +32,7 @@ void TPlaceholderPage::INIT(QWidget* AOwner)
 
 TPlaceholderLightStart::TPlaceholderLightStart(QWidget* parent) : TLightStartSubPage(parent)
 {
-    nameWidget(this, "FrameLight1");
+    labelPlaceholder(this, QStringLiteral("FrameLight1"), QStringLiteral("Lighting"));
 }
 
 void TPlaceholderLightStart::SetSelectionChangedCallBack(std::function<void(QObject* Sender)> callBack)
@@ -47,7 +49,7 @@ void TPlaceholderLightStart::SelectLight(int index)
 
 TPlaceholderLightEditor::TPlaceholderLightEditor(QWidget* parent) : TLightEditorSubPage(parent)
 {
-    nameWidget(this, "FrameLightSetting1");
+    labelPlaceholder(this, QStringLiteral("FrameLightSetting1"), QStringLiteral("Lighting editor"));
 }
 
 void TPlaceholderLightEditor::INIT(int lightType)

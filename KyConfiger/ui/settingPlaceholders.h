@@ -4,8 +4,6 @@
 
 #include "settingSubPages.h"
 
-class TMlSkinLabel;
-
 // An empty page with a caption naming it; stands in for the key-mapping page and the macro page.
 class TPlaceholderPage : public TMacroSubPage {
     Q_OBJECT
@@ -21,7 +19,6 @@ public:
     QWidget* Owner() const { return FOwner; }
 
 private:
-    TMlSkinLabel* FCaption;
     QWidget* FOwner = nullptr;
     int FInitCount = 0;
     int FUninitCount = 0;
