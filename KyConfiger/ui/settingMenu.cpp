@@ -1,5 +1,7 @@
 #include "settingMenu.h"
 
+#include "uDialogParts.h"
+
 #include "mlSkin/MlSkinColorButton.h"
 #include "uiButton.h"
 #include "uiPanel.h"
@@ -20,14 +22,10 @@ QString menuText(const char* source)
     return QCoreApplication::translate("TFrameSETTINGMENU", source);
 }
 
+// A picture inside a menu button; placeInside gives it its place, and clicks go to the button.
 TMlSkinPanel* makePicture(QWidget* parent, const char* name, const char* picture)
 {
-    auto* panel = new TMlSkinPanel(parent);
-    panel->setObjectName(QString::fromLatin1(name));
-    panel->setAlpha(0);
-    panel->setBorderAlpha(0);
-    panel->setBackgroundImage(QString::fromLatin1(picture));
-    panel->setBackgroundFillType(TFillType::ftStretch);
+    TMlSkinPanel* panel = makeSkinPicture(parent, name, picture, QRect());
     panel->setAttribute(Qt::WA_TransparentForMouseEvents);
     return panel;
 }
