@@ -121,6 +121,8 @@ private:
     // Closes the read handle that `handle` was, unless it has been replaced already.
     void closeReadHandleOf(const std::shared_ptr<platform::DriverHandle>& handle);
     void clearDriverKeymap();
+    // StopMon when the driver may hold a key map of ours.
+    void stopIfKeymapMaySet();
     std::vector<KeymapEntry> activeKeymapEntries() const;
 
     // Driver reads (keyEvents.cpp).
