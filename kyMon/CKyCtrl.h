@@ -40,6 +40,9 @@ inline constexpr int32_t SW_SHOWNORMAL = 1;
 inline constexpr int32_t kMouseWheelUp = 64;    // mouse buttons of key maps and macro steps that
 inline constexpr int32_t kMouseWheelDown = 128; // turn the wheel instead
 
+// How a macro key plays its macro (macroExcutionWay).
+enum MacroWay : int32_t { kPlayOnce = 0, kPlayTimes = 1, kToggle = 2, kWhileHeld = 3 };
+
 // What the controller uses of the system. Tests hand in simulated parts and a pause that records.
 struct KyCtrlSystem {
     platform::DriverLink& driver;
