@@ -58,20 +58,25 @@ CKyCtrl::CKyCtrl(KyCtrlSystem system)
 
 CKyCtrl::~CKyCtrl()
 {
-    {
-        std::lock_guard control(controlLock);
-        if (isCtrlOpen() || keymapMaySet)
-            StopMon();
-    }
+    stopIfKeymapMaySet();
     evQuit.set();
     for (std::thread& thread : readThreads)
         thread.join();
     macroThread.join();
+    // A profile switch that was under way on a read thread may have set a key map again.
+    stopIfKeymapMaySet();
     closeKyCtrl();
     closeKyCtrlRead();
     profile.reset();
     macroStore.reset();
     hidOutput.reset();
+}
+
+void CKyCtrl::stopIfKeymapMaySet()
+{
+    std::lock_guard control(controlLock);
+    if (isCtrlOpen() || keymapMaySet)
+        StopMon();
 }
 
 int32_t CKyCtrl::StartMon(std::optional<std::u16string_view> path, int32_t reload)

@@ -40,6 +40,9 @@ inline constexpr int32_t SW_SHOWNORMAL = 1;
 inline constexpr int32_t kMouseWheelUp = 64;    // mouse buttons of key maps and macro steps that
 inline constexpr int32_t kMouseWheelDown = 128; // turn the wheel instead
 
+// How a macro key plays its macro (macroExcutionWay).
+enum MacroWay : int32_t { kPlayOnce = 0, kPlayTimes = 1, kToggle = 2, kWhileHeld = 3 };
+
 // What the controller uses of the system. Tests hand in simulated parts and a pause that records.
 struct KyCtrlSystem {
     platform::DriverLink& driver;
@@ -121,6 +124,8 @@ private:
     // Closes the read handle that `handle` was, unless it has been replaced already.
     void closeReadHandleOf(const std::shared_ptr<platform::DriverHandle>& handle);
     void clearDriverKeymap();
+    // StopMon when the driver may hold a key map of ours.
+    void stopIfKeymapMaySet();
     std::vector<KeymapEntry> activeKeymapEntries() const;
 
     // Driver reads (keyEvents.cpp).

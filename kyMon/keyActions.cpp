@@ -6,6 +6,7 @@
 #include "programLauncher.h"
 #include "userSettings.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -31,8 +32,6 @@ enum KeymapType : int32_t {
     kProfileSwitch = 7,
     kText = 8,
 };
-
-enum MacroWay : int32_t { kPlayOnce = 0, kPlayTimes = 1, kToggle = 2, kWhileHeld = 3 };
 
 bool isFile(std::u16string_view path)
 {

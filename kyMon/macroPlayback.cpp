@@ -17,10 +17,10 @@ constexpr int32_t kLongestDelayMs = 600000;
 // Passes that a run of this way plays; none for the ways without end.
 std::optional<uint32_t> passLimit(int32_t way, int32_t times)
 {
-    if (way == 0)
+    if (way == kPlayOnce)
         return 1;
-    if (way == 1)
-        return static_cast<uint32_t>(times);
+    if (way == kPlayTimes)
+        return static_cast<uint32_t>(times); // -1 plays until stopped
     return std::nullopt;
 }
 
