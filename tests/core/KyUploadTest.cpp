@@ -1,6 +1,11 @@
 #include "kyUpload.h"
 
+#include "MacroSteps.h"
+
 #include <gtest/gtest.h>
+
+using testsupport::delay;
+using testsupport::key;
 
 namespace {
 
@@ -15,23 +20,6 @@ TKEYMAPSET keysAt(int count)
         keys.push_back(k);
     }
     return keys;
-}
-
-TMACROITEM key(int code, int keyState)
-{
-    TMACROITEM item;
-    item.itemType = mitKey;
-    item.code = code;
-    item.keyState = keyState;
-    return item;
-}
-
-TMACROITEM delay(int ms)
-{
-    TMACROITEM item;
-    item.itemType = mitDelay;
-    item.delayms = ms;
-    return item;
 }
 
 TMACROITEM mouse(int button, int wheel, int keyState = 1)

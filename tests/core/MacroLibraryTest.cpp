@@ -2,6 +2,7 @@
 #include "uJson.h"
 #include "uMacro.h"
 
+#include "MacroSteps.h"
 #include "TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -11,33 +12,11 @@
 
 #include <limits>
 
+using testsupport::button;
+using testsupport::delay;
+using testsupport::key;
+
 namespace {
-
-TMACROITEM key(int code, int state)
-{
-    TMACROITEM step;
-    step.itemType = mitKey;
-    step.code = code;
-    step.keyState = state;
-    return step;
-}
-
-TMACROITEM button(int mask, int state)
-{
-    TMACROITEM step;
-    step.itemType = mitMouseButton;
-    step.mouseButton = mask;
-    step.keyState = state;
-    return step;
-}
-
-TMACROITEM delay(int ms)
-{
-    TMACROITEM step;
-    step.itemType = mitDelay;
-    step.delayms = ms;
-    return step;
-}
 
 constexpr int A = 4, B = 5, C = 6;
 const TMACROITEM pA = key(A, 1), rA = key(A, 0), pB = key(B, 1), rB = key(B, 0);
