@@ -1,12 +1,12 @@
 // Renders the main window to PNG files in both languages, for a look without a display:
 // ky_screenshot OUTPUT_FOLDER
-#include "frmHeader.h"
-#include "frmMain.h"
-#include "keyMapHint.h"
-#include "setting.h"
-#include "welcome.h"
-#include "uLanguageController.h"
-#include "uiSwitchButton.h"
+#include "app/frmHeader.h"
+#include "app/frmMain.h"
+#include "pages/settings/keyMapHint.h"
+#include "pages/settings/setting.h"
+#include "pages/welcome/welcome.h"
+#include "app/uLanguageController.h"
+#include "controls/uiSwitchButton.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,0 +1,46 @@
+#include "app/uLangConsts.h"
+
+#include <QCoreApplication>
+#include <cstring>
+
+namespace {
+
+struct NamedText {
+    const char* name;
+    const char* source;
+};
+
+// The translation context of every constant (their source texts all differ).
+constexpr const char* kContext = "LangConst";
+
+// clang-format off
+const NamedText kConstants[] = {
+    {"TXT_UPGRADE_NEW_VERSION_FOUND", QT_TRANSLATE_NOOP("LangConst", "有新版本")},
+    {"TXT_UPGRADE_TO_NEW_VERSION", QT_TRANSLATE_NOOP("LangConst", "找到新版本，是否更新？")},
+    {"TXT_OK", QT_TRANSLATE_NOOP("LangConst", "确定")},
+    {"TRAY_EXIT", QT_TRANSLATE_NOOP("LangConst", "退出")},
+    {"TRAY_ABOUT", QT_TRANSLATE_NOOP("LangConst", "关于")},
+    {"TEXT_COPYED", QT_TRANSLATE_NOOP("LangConst", "已复制")},
+    {"TRAY_RESTORE", QT_TRANSLATE_NOOP("LangConst", "恢复设置界面")},
+    {"TXT_VERSION", QT_TRANSLATE_NOOP("LangConst", "版本")},
+    {"TXT_BEGIN_UPGRADE", QT_TRANSLATE_NOOP("LangConst", "正在更新软件")},
+    {"TXT_APP_STILL_RUNNING", QT_TRANSLATE_NOOP("LangConst", "APP已最小化到系统托盘\n禁用可能会影响设备的功能\n您可以从这里完全退出")},
+    {"TXT_CHECKING_UPGRADE", QT_TRANSLATE_NOOP("LangConst", "正在检查更新")},
+    {"TXT_COMPLETE_UPGRADE", QT_TRANSLATE_NOOP("LangConst", "更新完成")},
+    {"TEXT_TYPE_A_PACKAGE_NAME", QT_TRANSLATE_NOOP("LangConst", "导入导出配置包文件名")},
+    {"TXT_HOST_UNREACHABLE", QT_TRANSLATE_NOOP("LangConst", "无法连接到更新服务")},
+    {"TXT_NO_UPDATE_AVAILABLE", QT_TRANSLATE_NOOP("LangConst", "已经是最新版本！")},
+    {"TXT_RESTART_APP_IMEDIATELY", QT_TRANSLATE_NOOP("LangConst", "要立即重启软件吗？")},
+};
+// clang-format on
+
+} // namespace
+
+QString LangConst(const char* name)
+{
+    for (const NamedText& constant : kConstants) {
+        if (std::strcmp(constant.name, name) == 0)
+            return QCoreApplication::translate(kContext, constant.source);
+    }
+    return {};
+}

@@ -1,0 +1,50 @@
+#include "app/uStartup.h"
+
+#include "debugLog.h"
+#include "app/frmMain.h"
+#include "messageEndpoint.h"
+#include "programLauncher.h"
+#include "singleInstance.h"
+#include "controls/uSkinLib.h"
+#include "uUserSettings.h"
+#include "windowMessages.h"
+
+#include <QApplication>
+#include <QScreen>
+
+bool StartsHiddenInTray(const QStringList& arguments, const TUserSettings& settings)
+{
+    return arguments.size() > 1 && arguments.at(1) == QStringLiteral("/runtray") &&
+           settings.isHideToTrayIconWhenBoot();
+}
+
+QString BackgroundProgramPath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/kymon");
+}
+
+int RunConfigurator(int argc, char** argv)
+{
+    SkinLib(); // the skin colour manager exists before any window
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false); // closing the window only hides it to the tray
+
+    const platform::SingleInstanceLock instance(platform::kConfiguratorInstanceName);
+    if (instance.state() == platform::SingleInstanceLock::State::HeldElsewhere) {
+        platform::postMessage(platform::kConfiguratorWindowClass, "", platform::WM_SHOW_ME, 0, 0);
+        return 0;
+    }
+    if (instance.state() == platform::SingleInstanceLock::State::Failed)
+        platform::debugLog("RunConfigurator: the single-instance lock could not be tried; going on");
+
+    TTavrondCFG window;
+    window.move(window.screen()->availableGeometry().center() - window.rect().center());
+    if (!StartsHiddenInTray(QCoreApplication::arguments(), TUserSettings()))
+        window.show();
+
+    // Started in its own folder. A running background program ends itself at its own lock; a missing one
+    // is not noticed.
+    platform::launchProgram(BackgroundProgramPath().toStdString(),
+                            QCoreApplication::applicationDirPath().toStdString());
+    return QApplication::exec();
+}

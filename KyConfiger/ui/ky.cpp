@@ -1,7 +1,0 @@
-// The configurator's entry: one instance per user, the main window, the background program.
-#include "uStartup.h"
-
-int main(int argc, char** argv)
-{
-    return RunConfigurator(argc, argv);
-}
