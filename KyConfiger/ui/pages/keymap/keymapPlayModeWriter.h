@@ -1,0 +1,69 @@
+#pragma once
+// The play-mode writes of the key-mapping page: they mirror what was saved to a play-mode profile file
+// onto the keyboard's on-board slot of that profile, through the keyboard link.
+//
+// - WriteKey: one key, after the key-function chooser reported a saved assignment.
+// - SyncProfile: every key of the loaded profile (SYNC, a selection in play mode, a reload of the list).
+// - SendProfileToSlot: every key of another profile into that profile's own slot, for the profiles the
+//   profile-switch keys point to.
+//
+// The writers run on the main thread and pause with message pumping between requests, so the user
+// interface can start another write while one runs. Each write takes its slot and its profile when it
+// is asked for, and a write asked for while another runs waits its turn: two writes never interleave,
+// so the rest of one profile never lands in another profile's slot.
+
+#include "uConst.h"
+
+#include <deque>
+#include <functional>
+
+class TGlobalKits;
+class TKeymapDeviceLink;
+
+// How the writers wait, pump messages and show progress; tests record them instead.
+struct TPlayModeWriterHooks {
+    std::function<void(int ms)> pause;        // a wait that keeps processing messages
+    std::function<void()> pumpMessages;       // process pending messages once
+    std::function<void(int percent)> progress; // the footer's progress bar
+    std::function<void()> hideProgress;
+    std::function<void(bool writing)> writingChanged; // a write sequence started or the last one ended
+};
+
+class TPlayModeWriter {
+public:
+    // `kit` gives the profile store, the macro library and the slot numbering; `deviceProgress` is the
+    // callback handed to the keyboard link for its chunked uploads.
+    TPlayModeWriter(TGlobalKits& kit, TKeymapDeviceLink& link, TPlayModeWriterHooks hooks,
+                    TProcessStatusCallback deviceProgress);
+
+    // Writes one saved assignment of the loaded profile to `slot`.
+    void WriteKey(int slot, const TKEYMAP& keyMap);
+    // Writes the loaded profile to `slot`; nothing when slot is -1.
+    void SyncProfile(int slot);
+    // Writes `profile` to `slot`; nothing when slot is -1.
+    void SendProfileToSlot(int slot, const TPROFILE& profile);
+
+    // True while a write sequence runs (or waits to run).
+    bool isWriting() const { return FRunning; }
+
+private:
+    void run(std::function<void()> sequence);
+    void writeKeyNow(int slot, TKEYMAP keyMap);
+    void syncProfileNow(int slot, const TPROFILE& profile);
+    void sendProfileToSlotNow(int slot, const TPROFILE& profile);
+    void writeSwitchKey(int slot, const TKEYMAP& keyMap, bool pauseAfterKeyMap);
+    void writeRelatedProfiles();
+    void writeMacroKey(int slot, const TKEYMAP& keyMap, int pauseAfterContent);
+    int comboSlotOf(const TKEYMAP& keyMap);
+    int macroSlotOf(const TKEYMAP& keyMap);
+    TMACRO macroOf(const QString& macroId) const;
+    void startProgress();
+    void endProgress();
+
+    TGlobalKits& FKit;
+    TKeymapDeviceLink& FLink;
+    TPlayModeWriterHooks FHooks;
+    TProcessStatusCallback FDeviceProgress;
+    std::deque<std::function<void()>> FQueue;
+    bool FRunning = false;
+};

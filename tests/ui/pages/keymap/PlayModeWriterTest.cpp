@@ -1,0 +1,186 @@
+// The play-mode writes: which requests reach the keyboard link, in which order, with which pauses.
+#include "pages/keymap/keymapPlayModeWriter.h"
+
+#include "ProfileFixtures.h"
+#include "RecordingKeymapLink.h"
+#include "TempDataFolder.h"
+#include "uGlobalKits.h"
+#include "uMacro.h"
+#include "uProfile.h"
+
+#include <gtest/gtest.h>
+
+using namespace testsupport;
+
+namespace {
+
+class PlayModeWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kit.Init();
+        store().LoadProfileListByWorkMode(kWorkModePlay); // creates Play-1..Play-10
+        TMACRO macro;
+        macro.id = "{MACRO}";
+        macro.name = "M1";
+        macro.items = {TMACROITEM{mitKey, 4, 0, 1}, TMACROITEM{mitKey, 4, 0, 0}};
+        macro.itemsSize = 2;
+        ASSERT_TRUE(kit.MacroClass()->MacroNew(macro, QString()));
+    }
+
+    TProfileClass& store() { return *kit.ProfileClass(); }
+    QString playFolder() const { return QString::fromStdString(data.path()) + "PlayMode/"; }
+
+    // Writes Play-n with the keys of `spec` and loads it.
+    void loadPlayProfile(int n, const QString& spec)
+    {
+        writeProfileFixture(playFolder(), QString("Play-%1").arg(n), spec);
+        store().LoadProfileListByWorkMode(kWorkModePlay);
+        ASSERT_TRUE(store().loadProfile(TProfileClass::PlayModeProfilePath(n)));
+    }
+
+    TKEYMAP storedKey(int hidcode)
+    {
+        TKEYMAP key;
+        key.hidcode = hidcode;
+        store().getCurrentKeyMap(hidcode, 0, key);
+        return key;
+    }
+
+    TempDataFolder data;
+    TGlobalKits kit;
+    QStringList log;
+    RecordingKeymapLink link{log};
+    TPlayModeWriterHooks hooks{
+        [this](int ms) { log << QString("pause %1").arg(ms); },
+        [this] { log << "pump"; },
+        [this](int percent) { log << QString("bar %1").arg(percent); },
+        [this] { log << "bar hidden"; },
+        {},
+    };
+    TPlayModeWriter writer{kit, link, hooks, [](int) {}};
+};
+
+TEST_F(PlayModeWriterTest, PlainKeysGoAsOneKeyMapToTheSlot)
+{
+    loadPlayProfile(2, "K");
+    for (int type : {kmtDisabled, kmtRemap, kmtMouse}) {
+        log.clear();
+        TKEYMAP key = storedKey(4);
+        key.keymapType = type;
+        writer.WriteKey(1, key);
+        EXPECT_EQ(log, QStringList({"bar 1", "SetApp progress", QString("SetKeyMap 1 [4:%1]").arg(type), "bar hidden"}))
+            << "type " << type;
+    }
+}
+
+TEST_F(PlayModeWriterTest, FunctionsTheKeyboardCannotHoldSendNothing)
+{
+    loadPlayProfile(2, "K");
+    for (int type : {kmtMultimedia, kmtLaunchProgram, kmtTypeText}) {
+        log.clear();
+        TKEYMAP key = storedKey(4);
+        key.keymapType = type;
+        writer.WriteKey(1, key);
+        EXPECT_EQ(log, QStringList({"bar 1", "SetApp progress", "bar hidden"})) << "type " << type;
+    }
+}
+
+TEST_F(PlayModeWriterTest, MacroKeyGoesWithItsContentAndPlayWayAndThePauses)
+{
+    loadPlayProfile(2, "M");
+    writer.WriteKey(1, storedKey(4));
+    EXPECT_EQ(log, QStringList({"bar 1", "SetApp progress", "SetKeyMap 1 [4:5]", "pause 50", "SetMacro 1 M1",
+                                "pause 500", "SetApp none", "SetMacroPlayWay 1 1 key 4", "pause 200",
+                                "bar hidden", "bar hidden"}));
+}
+
+TEST_F(PlayModeWriterTest, CombinationWithoutNumberIsNumberedFirst)
+{
+    loadPlayProfile(2, "C C");
+    writer.WriteKey(1, storedKey(5));
+    EXPECT_EQ(log, QStringList({"bar 1", "SetApp progress", "SetKeyMap 1 [5:4]", "SetCombo 2 key 5", "bar hidden"}));
+    EXPECT_EQ(storedKey(5).comboKeyIndex, 2); // the numbering was saved
+}
+
+TEST_F(PlayModeWriterTest, CombinationWithNoSlotLeftIsNotSentOverSlotOne)
+{
+    loadPlayProfile(2, "C*32");
+    writer.WriteKey(1, storedKey(4 + 31));
+    EXPECT_EQ(log, QStringList({"bar 1", "SetApp progress", "bar hidden"}));
+    EXPECT_EQ(storedKey(4 + 31).keymapType, kmtCombination); // the file keeps the key
+}
+
+TEST_F(PlayModeWriterTest, SwitchKeyWritesEveryRelatedProfileToItsOwnSlot)
+{
+    writeProfileFixture(playFolder(), "Play-5", "K");
+    writeProfileFixture(playFolder(), "Play-7", "M >Play-2");
+    loadPlayProfile(2, ">Play-5 >Play-7");
+    writer.WriteKey(1, storedKey(4));
+    EXPECT_EQ(log, QStringList({
+                       "bar 1", "SetApp progress", "SetKeyMap 1 [4:7]", "pause 50",
+                       // Play-5 into slot 4
+                       "bar 1", "SetApp progress", "SetKeyMap 4 [4:1]", "pause 50", "bar 99", "pause 500",
+                       "bar hidden",
+                       // Play-7 into slot 6: its switch key is not followed
+                       "bar 1", "SetApp progress", "SetKeyMap 6 [4:5]", "SetMacro 1 M1", "pause 500",
+                       "SetMacroPlayWay 6 1 key 4", "pause 50", "pause 50", "bar 99", "pause 500", "bar hidden",
+                       "bar hidden"}));
+}
+
+TEST_F(PlayModeWriterTest, SyncSendsTheStoredSlotsOfTheWholeProfile)
+{
+    loadPlayProfile(3, "K C M");
+    TKEYMAP combo = storedKey(5);
+    combo.comboKeyIndex = 7;
+    TKEYMAP macro = storedKey(6);
+    macro.macroIndex = 9;
+    store().SaveCurrentKeyMap(combo);
+    store().SaveCurrentKeyMap(macro);
+    writer.SyncProfile(2);
+    EXPECT_EQ(log, QStringList({"bar 1", "SetApp progress", "ClearSyncEventWaiting", "SetKeyMap 2 [4:1]", "pump",
+                                "SetKeyMap 2 [5:4]", "pump", "SetCombo 7 key 5", "pump", "SetKeyMap 2 [6:5]",
+                                "SetMacro 9 M1", "pump", "SetMacroPlayWay 2 9 key 6", "pump", "bar 99",
+                                "pause 500", "bar hidden"}));
+}
+
+TEST_F(PlayModeWriterTest, NothingIsWrittenWithoutASlot)
+{
+    loadPlayProfile(2, "K");
+    writer.WriteKey(-1, storedKey(4));
+    writer.SyncProfile(-1);
+    writer.SendProfileToSlot(-1, store().profile());
+    EXPECT_TRUE(log.isEmpty());
+}
+
+// A selection made while a write pumps messages: its sync runs after the first one, with its own slot
+// and its own profile, never interleaved with the first.
+TEST_F(PlayModeWriterTest, AWriteAskedForDuringAnotherWaitsItsTurn)
+{
+    loadPlayProfile(2, "K");
+    writeProfileFixture(playFolder(), "Play-4", "K K");
+    bool selected = false;
+    TPlayModeWriter* writer2 = nullptr;
+    std::vector<bool> writing;
+    TPlayModeWriterHooks selecting = hooks;
+    selecting.pumpMessages = [&] {
+        log << "pump";
+        if (!selected) {
+            selected = true;
+            store().loadProfile(TProfileClass::PlayModeProfilePath(4));
+            writer2->SyncProfile(3);
+        }
+    };
+    selecting.writingChanged = [&](bool on) { writing.push_back(on); };
+    TPlayModeWriter second(kit, link, selecting, [](int) {});
+    writer2 = &second;
+    second.SyncProfile(1);
+    EXPECT_EQ(log, QStringList({"bar 1", "SetApp progress", "ClearSyncEventWaiting", "SetKeyMap 1 [4:1]", "pump",
+                                "bar 99", "pause 500", "bar hidden",
+                                "bar 1", "SetApp progress", "ClearSyncEventWaiting", "SetKeyMap 3 [4:1]", "pump",
+                                "SetKeyMap 3 [5:1]", "pump", "bar 99", "pause 500", "bar hidden"}));
+    EXPECT_EQ(writing, std::vector<bool>({true, false}));
+    EXPECT_FALSE(second.isWriting());
+}
+
+} // namespace
