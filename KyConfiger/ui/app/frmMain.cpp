@@ -174,6 +174,11 @@ TGlobalKits* MainFormGlobalKits()
     return gMainForm ? gMainForm->GetGL() : nullptr;
 }
 
+TTavrondCFG* MainForm()
+{
+    return gMainForm;
+}
+
 void TTavrondCFG::CreateCoreObjects(THidControllerFactory makeController, TKyHidTimings timings)
 {
     if (!gMainForm) {

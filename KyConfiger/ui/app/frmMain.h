@@ -32,6 +32,9 @@ enum FSettingState { isWelcome = 0, isSetting = 1 };
 // The global kit of the application's main window; none while no main window exists. Every page
 // reaches the kit through it.
 TGlobalKits* MainFormGlobalKits();
+class TTavrondCFG;
+// The application's main window; none while no main window exists.
+TTavrondCFG* MainForm();
 
 class TTavrondCFG : public QWidget {
     Q_OBJECT

@@ -8,6 +8,12 @@ TTavKeyboardFNLayout::TTavKeyboardFNLayout(QWidget* parent)
 {
     setObjectName(QStringLiteral("TavKeyboardFNLayout"));
     PanelKEYBOARDFNLAYOUT = backgroundPanel();
+    // A key without a code of its own on this layer cannot be assigned: all such keys would share the
+    // one entry of code 0.
+    for (const TKeyButtonPlace& place : KeyButtonPlaces()) {
+        if (HidCodeOfKeyLocation(place.position + kFnLayerOffset) == 0)
+            keyButton(place.position)->setEnabled(false);
+    }
 }
 
 void TTavKeyboardFNLayout::SETCALLBACK(int mode, const TKEYMAP& KEYMAP, TKeyMapNotifyEvent callback,
