@@ -1,15 +1,12 @@
 #pragma once
-// The key-mapping page's drop-down list of profiles: one row per profile file, drawn by the page's own
-// rule (the selected row in the accent colour, the others dark, the name inset and vertically centred).
+// The key-mapping page's drop-down list of profiles: one row per profile file, showing its name.
 // Selections made from code never raise OnChange; only the user's choice does.
 
-#include <QComboBox>
+#include "controls/mlSkin/MlSkinComboBox.h"
 
-class TKeymapProfileList : public QComboBox {
+class TKeymapProfileList : public TMlSkinComboBox {
     Q_OBJECT
 public:
-    static constexpr int kItemHeight = 26;
-
     explicit TKeymapProfileList(QWidget* parent = nullptr);
 
     // Replaces the rows with the file names (without folder and extension) of `paths`, selecting none.

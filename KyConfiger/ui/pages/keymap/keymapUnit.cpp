@@ -159,7 +159,7 @@ void TFrameKeymap::CreateComponents()
     connect(SBTNMODE, &TuiSwitchButton::OnChange, this, [this] { SBTNMODEChange(); });
 
     kyprofileLIST = new TKeymapProfileList(this);
-    kyprofileLIST->setGeometry(kRightColumnLeft, kTopSpace + 33, 118, TKeymapProfileList::kItemHeight);
+    kyprofileLIST->setGeometry(kRightColumnLeft, kTopSpace + 33, 118, 26);
     connect(kyprofileLIST, &TKeymapProfileList::OnChange, this, [this] { OnProfileListSelChanged(); });
 
     BTNOPENPROFILE = new TMlSkinColorButton(this);
