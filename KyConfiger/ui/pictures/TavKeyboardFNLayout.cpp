@@ -1,5 +1,6 @@
 #include "pictures/TavKeyboardFNLayout.h"
 
+#include "controls/mlSkin/MlSkinColorButton.h"
 #include "pictures/uKeyPositions.h"
 #include "controls/uiPanel.h"
 

@@ -1,6 +1,7 @@
 // The welcome page, the settings page with its side menu and key hint, and the main window's
 // navigation between them.
 #include "app/MainWindowFixture.h"
+#include "pages/keymap/keymapUnit.h"
 #include "SimulatedKeyboard.h"
 #include "app/frmMain.h"
 #include "pages/settings/keyMapHint.h"
@@ -212,7 +213,9 @@ TEST_F(PagesTest, EnteringTheSettingsPageAlwaysStartsOnKeyMapping)
     EXPECT_EQ(menu->MACROACTIVE->Color(), kGrey);
     EXPECT_TRUE(settings->KeymapPage()->isVisible());
     EXPECT_FALSE(settings->MacroPage()->isVisible());
-    EXPECT_EQ(static_cast<TPlaceholderPage*>(settings->KeymapPage())->InitCount(), 2);
+    auto* keymap = qobject_cast<TFrameKeymap*>(settings->KeymapPage());
+    ASSERT_NE(keymap, nullptr);
+    EXPECT_EQ(keymap->CurrentKeyMap().hidcode, 41); // entered anew: back on Escape
 }
 
 TEST_F(PagesTest, LightingEditorSurvivesLeavingAndTheReturnButtonGoesBackToItsStartPageFirst)

@@ -1,5 +1,7 @@
 #include "pages/settings/settingPlaceholders.h"
 
+#include "pages/keymap/keymapUnit.h"
+
 #include "controls/mlSkin/MlSkinLabel.h"
 
 
@@ -72,9 +74,7 @@ void TPlaceholderLightEditor::GoBack()
 TSettingSubPageFactory DefaultSettingSubPages()
 {
     return {
-        [](QWidget* parent) -> TSettingSubPage* {
-            return new TPlaceholderPage(parent, QStringLiteral("FrameKeymap1"), QStringLiteral("Key mapping"));
-        },
+        [](QWidget* parent) -> TSettingSubPage* { return new TFrameKeymap(parent); },
         [](QWidget* parent) -> TLightStartSubPage* { return new TPlaceholderLightStart(parent); },
         [](QWidget* parent) -> TLightEditorSubPage* { return new TPlaceholderLightEditor(parent); },
         [](QWidget* parent) -> TMacroSubPage* {
