@@ -2,6 +2,7 @@
 // ky_screenshot OUTPUT_FOLDER
 #include "app/frmHeader.h"
 #include "app/frmMain.h"
+#include "pages/keymap/keymapUnit.h"
 #include "pages/settings/keyMapHint.h"
 #include "pages/settings/setting.h"
 #include "pages/welcome/welcome.h"
@@ -36,6 +37,21 @@ bool saveWidget(QWidget& widget, const QDir& folder, const QString& name)
     }
     std::printf("%s\n", qPrintable(path));
     return true;
+}
+
+// The key-mapping page in play mode, then back in normal mode.
+bool saveKeymapPlayMode(TTavrondCFG& window, const QDir& folder, const QString& suffix)
+{
+    auto* page = qobject_cast<TFrameKeymap*>(window.FrameSETTING1->KeymapPage());
+    if (!page)
+        return true;
+    page->SBTNMODE->setChecked(true);
+    page->SBTNMODEChange();
+    const bool saved = saveShot(window, folder, QStringLiteral("main_settings_keymap_play_%1.png").arg(suffix));
+    page->SBTNMODE->setChecked(false);
+    page->SBTNMODEChange();
+    window.HideSettingProgress();
+    return saved;
 }
 
 // A ready wired keyboard and a keyboard behind the receiver, as the keyboard link reports them.
@@ -85,6 +101,7 @@ int main(int argc, char** argv)
         window.updateSettingProgress(60);
         saved &= saveShot(window, folder, QStringLiteral("main_settings_%1.png").arg(QString::fromLatin1(language.suffix)));
         window.HideSettingProgress();
+        saved &= saveKeymapPlayMode(window, folder, QString::fromLatin1(language.suffix));
         window.ONGOLIGHT();
         saved &= saveShot(window, folder, QStringLiteral("main_settings_light_%1.png").arg(QString::fromLatin1(language.suffix)));
         window.ONRETURNTOWELCOME();

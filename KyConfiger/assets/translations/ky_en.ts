@@ -72,6 +72,45 @@ You can quit app here</translation>
     </message>
 </context>
 <context>
+    <name>TFrameKeymap</name>
+    <message>
+        <source>新建</source>
+        <translation>new</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>delete</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>import</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>export</translation>
+    </message>
+    <message>
+        <source>恢复默认</source>
+        <translation>Restore to default</translation>
+    </message>
+    <message>
+        <source>同步</source>
+        <translation>SYNC</translation>
+    </message>
+    <message>
+        <source>默认</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>自定义区域：</source>
+        <translation>Custom area:</translation>
+    </message>
+</context>
+<context>
     <name>TFrameSETTINGMENU</name>
     <message>
         <source>功能设置</source>
