@@ -16,6 +16,7 @@
 #include "pages/keymap/keymapFuncText.h"
 #include "pages/keymap/keymapKeyPicker.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -67,6 +68,12 @@ struct EditorCase {
     std::function<void(const TKEYMAP&)> expectStored;
     bool postsInPlayMode;
 };
+
+// Test names and messages show the case by its name.
+void PrintTo(const EditorCase& editorCase, std::ostream* os)
+{
+    *os << editorCase.name;
+}
 
 std::vector<EditorCase> editorCases()
 {
@@ -489,6 +496,45 @@ TEST_F(KeymapEditors, ProfileSwitchDefaultStoresAndReturnsLikeASave)
         EXPECT_EQ(returned.keyMap.KeyLocation, kLocationA);
         EXPECT_EQ(postedKeyMapChanges(), mode == kNormalMode ? 1 : 0) << "mode " << mode;
     }
+}
+
+TEST_F(KeymapEditors, ProfileThatCannotBeReadIsNotTakenAsTarget)
+{
+    QFile damaged(getDataFolder() + QStringLiteral("Damaged.ky"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("[1, 2");
+    damaged.close();
+    store().LoadProfileListByWorkMode(kNormalMode);
+    const int index = int(store().profileList().indexOf(damaged.fileName()));
+    ASSERT_GE(index, 0);
+
+    TFramekeymapFuncSwitchProfile editor;
+    editor.SETCALLBACK(kNormalMode, key(kKeyA, kLocationA), {});
+    choose(editor.profilelist, index);
+    EXPECT_EQ(editor.EditKeyMap(), editor.InitialKeyMap());
+    EXPECT_EQ(editor.profilelist->currentIndex(), -1);
+    EXPECT_EQ(editor.UndoCount(), 0);
+}
+
+// ---- program-launch editor ----
+
+TEST_F(KeymapEditors, CancelledProgramDialogChangesNothing)
+{
+    QString filter;
+    TFramekeymapFuncApp editor;
+    editor.setOpenFileDialog([&filter](QWidget*, const QString& asked) {
+        filter = asked;
+        return QString();
+    });
+    TKEYMAP launching = key(kKeyA, kLocationA);
+    launching.keymapType = 6;
+    launching.appPath = QStringLiteral("/usr/bin/env");
+    editor.SETCALLBACK(launching, {});
+    EXPECT_EQ(editor.EDAPPPATH->text(), launching.appPath);
+    editor.onSELECTAPPFILE();
+    EXPECT_EQ(filter, QString::fromLatin1(TFramekeymapFuncApp::kProgramFilter));
+    EXPECT_EQ(editor.EditKeyMap(), launching);
+    EXPECT_EQ(editor.EDAPPPATH->text(), launching.appPath);
 }
 
 // ---- text editor ----

@@ -5,12 +5,15 @@
 #include "controls/mlSkin/MlSkinColorButton.h"
 #include "controls/mlSkin/MlSkinComboBox.h"
 #include "controls/uiButton.h"
+#include "app/uLanguageController.h"
 #include "controls/uiPanel.h"
 #include "pages/keymap/keymapFuncKeymap.h"
 #include "pages/keymap/keymapFuncMacro.h"
 #include "pages/keymap/keymapFuncMouse.h"
+#include "pages/keymap/keymapFuncMultimedia.h"
 #include "pages/keymap/keymapSetting.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -167,6 +170,23 @@ TEST_F(KeymapSetting, SelectingAnotherKeyRebindsTheOpenEditor)
     EXPECT_EQ(remap->UndoCount(), 0);
     EXPECT_EQ(storedEntryCount(), 0u);
     EXPECT_EQ(remap->KEYNAME->Text(), KeyNameOfHidCode(41, false));
+}
+
+TEST_F(KeymapSetting, TextsFollowTheLanguageExceptTheMultimediaEditors)
+{
+    TFramekeymapFuncMultimedia multimedia;
+    window->DKLanguageController1->SetLanguage(2057);
+    QCoreApplication::processEvents(); // the language change reaches the widgets as a posted event
+    EXPECT_EQ(chooser.LBLKEYFUNCTYPE->Caption(), QStringLiteral("Click - button - select"));
+    EXPECT_EQ(chooser.BFUNCPROFILE->Caption(), QStringLiteral("Switch Profile"));
+    EXPECT_EQ(chooser.FramekeymapFuncMacro1->cbMacroExcutionWay->itemText(2),
+              QStringLiteral("play when press,press again to stop"));
+    EXPECT_EQ(chooser.FramekeymapFuncMouse1->BSAVE->Caption(), QStringLiteral("Save"));
+    EXPECT_EQ(multimedia.LBLKEYFUNCTYPE->Caption(), QStringLiteral("多媒体设置"));
+    EXPECT_EQ(multimedia.BSAVE->Caption(), QStringLiteral("保存"));
+    window->DKLanguageController1->SetLanguage(2052);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chooser.BFUNCPROFILE->Caption(), QStringLiteral("切换配置"));
 }
 
 TEST_F(KeymapSetting, UninitFreesTheUndoStacksOfTheOpenedEditorsOnly)
