@@ -182,8 +182,17 @@ TEST_P(KeyboardPicturesPick, ReportsTheKeyOnTheHandedRecord)
 INSTANTIATE_TEST_SUITE_P(Keys, KeyboardPicturesPick,
                          ::testing::Values(PickRow{false, 0, 41, 0}, PickRow{false, 58, 96, 58},
                                            PickRow{false, 74, 94, 74}, PickRow{true, 0, 53, 75},
-                                           PickRow{true, 1, 58, 76}, PickRow{true, 13, 0, 88},
+                                           PickRow{true, 1, 58, 76},
                                            PickRow{true, 16, 156, 91}, PickRow{true, 51, 158, 126}));
+
+// Every FN key without a code of its own would land on the one entry of code 0.
+TEST_F(KeyboardPictures, FnKeysWithoutACodeCannotBePicked)
+{
+    click(fnLayout, 13);
+    EXPECT_FALSE(picked.has_value());
+    EXPECT_FALSE(fnLayout.keyButton(13)->isEnabled());
+    EXPECT_TRUE(fnLayout.keyButton(16)->isEnabled());
+}
 
 TEST_F(KeyboardPictures, ReportsTheKeyUnderThePointerWithItsPlace)
 {

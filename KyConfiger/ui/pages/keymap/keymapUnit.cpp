@@ -366,6 +366,11 @@ void TFrameKeymap::ReloadProfilesForMode()
     QString currentPath;
     FKIT->GetCurrentProfilePath(FWorkingMode, currentId, currentPath);
 
+    if (FWorkingMode == kWorkModeNormal && store.profileList().isEmpty()) {
+        // A first start: the default profile is listed from the start, as after deleting the last one.
+        store.createProfile(store.getDefaultProfilePath());
+        store.LoadProfileList(getDataFolder());
+    }
     kyprofileLIST->setProfilePaths(store.profileList());
     const int matched = IndexOfProfile(currentPath);
     kyprofileLIST->selectQuietly(matched >= 0 ? matched : (store.profileList().isEmpty() ? -1 : 0));

@@ -8,12 +8,16 @@
 #include "app/frmMain.h"
 #include "controls/mlSkin/MlSkinColorButton.h"
 #include "controls/mlSkin/MlSkinLabel.h"
+#include "controls/uiButton.h"
 #include "controls/uiSwitchButton.h"
 #include "messageEndpoint.h"
+#include "CProfile.h"
+#include "pages/keymap/keymapFuncKeymap.h"
 #include "pages/keymap/keymapProfileList.h"
 #include "pages/keymap/keymapSetting.h"
 #include "pages/settings/keyMapHint.h"
 #include "pages/settings/setting.h"
+#include "pictures/TavKeyboardDefaultLayout.h"
 #include "pictures/TavKeyboardFNLayout.h"
 #include "pictures/uKeyPositions.h"
 #include "uGlobalKits.h"
@@ -24,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QTest>
 
 using namespace testsupport;
 
@@ -105,24 +110,35 @@ protected:
     // A user's choice of a row of the profile list.
     void choose(int row) { page->kyprofileLIST->setCurrentIndex(row); }
 
-    std::unique_ptr<TTavrondCFG> window;
-    std::unique_ptr<platform::MessageEndpoint> monitor;
-    std::unique_ptr<TFrameKeymap> page;
-    RecordingKeymapLink* recordingLink = nullptr;
+    // What the page's services record; declared first, so they outlive the page.
     QStringList log;
     QStringList asked;
     QString answer;
     QString chosenFile;
     std::function<void()> duringPause;
+    std::unique_ptr<TTavrondCFG> window;
+    std::unique_ptr<platform::MessageEndpoint> monitor;
+    std::unique_ptr<TFrameKeymap> page;
+    RecordingKeymapLink* recordingLink = nullptr;
 };
 
 using Posted = std::vector<std::pair<uint32_t, uint64_t>>;
+
+TKEYMAP keyOf(int keymapType, int hidcode, int keyLocation = 0, int keyCode = 0)
+{
+    TKEYMAP key;
+    key.keymapType = keymapType;
+    key.hidcode = hidcode;
+    key.KeyLocation = keyLocation;
+    key.keyCode = keyCode;
+    return key;
+}
 
 TEST_F(KeymapPageTest, EveryVisitResetsKeyAndLayerAndSendsTheStoredMode)
 {
     setStoredMode(kWorkModeNormal);
     enter();
-    page->OnDefLayoutKeySelectReturn(nullptr, TKEYMAP{.KeyLocation = 31, .hidcode = 4}, false);
+    page->OnDefLayoutKeySelectReturn(nullptr, keyOf(kmtRemap, 4, 31), false);
     page->ONGOFNLAYOUT();
     EXPECT_EQ(page->CurrentKeyMap().hidcode, 4);
     posted();
@@ -149,6 +165,7 @@ TEST_F(KeymapPageTest, PlayModeListsTheTenProfilesAndChoosingOneSyncsItsSlot)
     EXPECT_TRUE(page->profileMenuSync->isVisible());
 
     writeProfileFixture(dataFolder() + "PlayMode/", "Play-3", "K K");
+    posted();
     log.clear();
     choose(2);
     EXPECT_EQ(store().getActiveProfilePath(), playPath(3));
@@ -295,8 +312,8 @@ TEST_F(KeymapPageTest, TheKeyHintNamesWhatAKeyDoes)
 {
     setStoredMode(kWorkModeNormal);
     enter();
-    TKEYMAP remapped{.keymapType = kmtRemap, .hidcode = 4, .keyCode = 5};
-    TKEYMAP macro{.keymapType = kmtMacro, .hidcode = 6};
+    const TKEYMAP remapped = keyOf(kmtRemap, 4, 31, 5);
+    TKEYMAP macro = keyOf(kmtMacro, 6, 33);
     macro.macroId = "{M}";
     store().SaveCurrentKeyMap(remapped);
     store().SaveCurrentKeyMap(macro);
@@ -322,7 +339,7 @@ TEST_F(KeymapPageTest, FnKeysWithoutACodeCannotBePicked)
         const bool hasCode = HidCodeOfKeyLocation(place.position + kFnLayerOffset) != 0;
         EXPECT_EQ(page->TTavKeyboardFNLayout1->keyButton(place.position)->isEnabled(), hasCode) << place.position;
     }
-    page->OnFNLayoutKeySelectReturn(nullptr, TKEYMAP{.KeyLocation = 75 + 20, .hidcode = 0}, false);
+    page->OnFNLayoutKeySelectReturn(nullptr, keyOf(kmtRemap, 0, 75 + 20), false);
     EXPECT_EQ(page->CurrentKeyMap().hidcode, 41);
 }
 
@@ -331,7 +348,7 @@ TEST_F(KeymapPageTest, NormalModeSavesRefreshBadgesOnlyAndPlayModeWritesTheKey)
     setStoredMode(kWorkModeNormal);
     enter();
     log.clear();
-    TKEYMAP disabled{.keymapType = kmtDisabled, .hidcode = 4};
+    const TKEYMAP disabled = keyOf(kmtDisabled, 4, 31);
     store().SaveCurrentKeyMap(disabled);
     page->onKeyMapSettingChanged(nullptr, disabled);
     EXPECT_TRUE(log.isEmpty());
@@ -358,6 +375,39 @@ TEST_F(KeymapPageTest, NoSelectionWhileAWriteRuns)
     EXPECT_FALSE(listEnabledDuringWrite);
     EXPECT_TRUE(page->kyprofileLIST->isEnabled());
     EXPECT_TRUE(page->SBTNMODE->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// A key remapped in the window is what the background program reads back from the profile file, and
+// the background program is told to reload it.
+TEST_F(KeymapPageTest, ARemapMadeInTheWindowIsReadBackByTheBackgroundProgram)
+{
+    setStoredMode(kWorkModeNormal);
+    enter();
+    posted();
+    QTest::mouseClick(page->TTavKeyboardDefaultLayout1->keyButton(31), Qt::LeftButton, {}, QPoint(10, 10)); // A
+    ASSERT_EQ(page->CurrentKeyMap().hidcode, 4);
+    TFrameKeymapSetting* chooser = page->FrameKeyMapSetting1;
+    chooser->ONFUNCSELECT(chooser->FunctionButton(TFrameKeymapSetting::tagRemap));
+    auto* editor = static_cast<TFrameKeymapFuncKeymap*>(chooser->OpenedEditor(TFrameKeymapSetting::tagRemap));
+    ASSERT_NE(editor, nullptr);
+    TKEYMAP picked = page->CurrentKeyMap();
+    picked.keymapType = kmtRemap;
+    picked.keyCode = 5; // B
+    editor->onKEYPICKED(nullptr, picked, false);
+    editor->onSAVE();
+    EXPECT_EQ(posted(), Posted({{platform::WM_KEYMAP_CHANGED, 0}}));
+
+    CProfile reader;
+    const QString path = store().getActiveProfilePath();
+    ASSERT_EQ(reader.loadProfile(path.toStdU16String()), 1);
+    const KeymapRecord key = reader.getKeymap(4);
+    EXPECT_EQ(key.keymapType, kmtRemap);
+    EXPECT_EQ(key.keyCode, 5);
+    EXPECT_FALSE(page->TTavKeyboardDefaultLayout1->FlagList().empty()); // the badge shows
 }
 
 } // namespace
