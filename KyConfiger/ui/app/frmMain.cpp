@@ -191,6 +191,7 @@ void TTavrondCFG::CreateCoreObjects(THidControllerFactory makeController, TKyHid
 
 void TTavrondCFG::ReleaseCoreObjects()
 {
+    platform::debugLog("TTavrondCFG.FormDestroy");
     TKyHID* link = FKyHID;
     FKyHID = nullptr;
     delete link; // its timers and device controller stop first
