@@ -115,10 +115,11 @@ bool TUpdateInstaller::IsProgramFolder(const QString& folder, const QString& ver
 TUpdateOutcome TUpdateInstaller::CheckAndUnpack(const QByteArray& signature, const QString& version) const
 {
     const QDir staging(StagingFolder());
-    if (!VerifyPackSignature(staging.filePath(QString::fromLatin1(kPackFile)), signature, updateKey()))
+    const QString pack = staging.filePath(QString::fromLatin1(kPackFile));
+    if (!VerifyPackSignature(pack, signature, updateKey()))
         return TUpdateOutcome::BadSignature;
     const QString unpacked = staging.filePath(QString::fromLatin1(kNewFolder));
-    if (!staging.mkdir(QString::fromLatin1(kNewFolder)) || !UnpackPack(staging.filePath(QString::fromLatin1(kPackFile)), unpacked))
+    if (!staging.mkdir(QString::fromLatin1(kNewFolder)) || !UnpackPack(pack, unpacked))
         return TUpdateOutcome::BadPack;
     // A pack signed for another version (an older one offered again) or without this program is no
     // program folder of the version offered.
