@@ -19,9 +19,6 @@ public:
     // came before this object existed is taken as soon as the event loop runs.
     explicit TTerminationRequests(int descriptor, QObject* parent = nullptr);
 
-signals:
-    void Requested();
-
 private:
     void Take();
 
