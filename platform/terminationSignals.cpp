@@ -2,10 +2,13 @@
 
 #include "debugLog.h"
 
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <pthread.h>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 
 namespace platform {
 
@@ -35,6 +38,27 @@ bool forwardTerminationSignals(std::function<void()> onSignal)
         return false;
     }
     return true;
+}
+
+int forwardTerminationSignalsToDescriptor()
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+        debugLog("forwardTerminationSignalsToDescriptor: pipe failed (%d)", errno);
+        return -1;
+    }
+    const int writeEnd = ends[1];
+    // A full pipe already holds a request that nobody has read: dropping this byte loses nothing.
+    const bool forwarding = forwardTerminationSignals([writeEnd] {
+        const char request = 1;
+        [[maybe_unused]] const ssize_t written = ::write(writeEnd, &request, 1);
+    });
+    if (!forwarding) {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        return -1;
+    }
+    return ends[0];
 }
 
 } // namespace platform

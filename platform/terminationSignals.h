@@ -12,4 +12,9 @@ namespace platform {
 // exist. False when the thread cannot be started (the signals then keep their default action).
 bool forwardTerminationSignals(std::function<void()> onSignal);
 
+// The same, for a program with an event loop that watches descriptors: each signal writes one byte
+// into a pipe whose reading end (non-blocking, close-on-exec) is returned; -1 when forwarding could
+// not start. Read the bytes away when it turns readable. The pipe lives as long as the process.
+int forwardTerminationSignalsToDescriptor();
+
 } // namespace platform

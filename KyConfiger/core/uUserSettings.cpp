@@ -7,6 +7,7 @@
 namespace {
 
 const char* const kTavrondSection = "Tavrond";
+const char* const kUpdateSection = "Update";
 
 } // namespace
 
@@ -71,4 +72,9 @@ bool TUserSettings::GetCurrentProfilePath(int workingMode, QString& currentProfi
     currentProfilePath = QString::fromStdString(
         ini.readString(kTavrondSection, play ? "currentPlayModeProfilePath" : "currentProfilePath"));
     return FileExists(currentProfilePath);
+}
+
+QString TUserSettings::UpdatePublicKey() const
+{
+    return QString::fromStdString(IniFileAt(FUserSettingIniPath).readString(kUpdateSection, "PublicKey"));
 }

@@ -35,6 +35,10 @@ public:
     // True when a file exists at the path read.
     bool GetCurrentProfilePath(int workingMode, QString& currentProfileId, QString& currentProfilePath) const;
 
+    // [Update] PublicKey: the key update packs must be signed with, as 64 hexadecimal digits; empty
+    // when not set (then no update is installed).
+    QString UpdatePublicKey() const;
+
 protected:
     QString FUserSettingIniPath;
 };

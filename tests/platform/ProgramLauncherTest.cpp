@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -64,4 +65,28 @@ TEST(ProgramLauncher, ReportsWhyAProgramCannotStart)
     const std::string notExecutable = folder.path() + "data.txt";
     std::ofstream(notExecutable) << "text";
     EXPECT_EQ(platform::launchProgram(notExecutable), EACCES);
+}
+
+// The configurator and the background program block the termination signals to take them on a
+// thread; a program they start must not inherit that, or it would ignore the end of the session.
+TEST(ProgramLauncher, TheProgramStartsWithNoSignalBlocked)
+{
+    testsupport::TempDataFolder folder;
+    const std::filesystem::path program = folder.path() + "mask";
+    std::ofstream(program) << "#!/bin/sh\ngrep SigBlk /proc/$$/status > partial\nmv partial blocked\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+
+    sigset_t termination;
+    sigemptyset(&termination);
+    sigaddset(&termination, SIGTERM);
+    sigaddset(&termination, SIGHUP);
+    sigset_t previous;
+    ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &termination, &previous), 0);
+    const int launched = platform::launchProgram(program.string(), folder.path());
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    ASSERT_EQ(launched, 0);
+    ASSERT_TRUE(waitForFile(folder.path() + "blocked"));
+    std::string line;
+    std::getline(std::ifstream(folder.path() + "blocked"), line);
+    EXPECT_EQ(line, "SigBlk:\t0000000000000000");
 }

@@ -70,6 +70,34 @@ You can quit app here</translation>
         <source>要立即重启软件吗？</source>
         <translation>Restart APP imediately?</translation>
     </message>
+    <message>
+        <source>更新失败</source>
+        <translation>Update failed</translation>
+    </message>
+    <message>
+        <source>有新版本。程序文件夹不可写入，请通过系统的软件包管理器更新。</source>
+        <translation>New version found. The program folder is read-only: update through your system&apos;s package manager.</translation>
+    </message>
+    <message>
+        <source>有新版本，但没有设置更新公钥，无法验证更新包，因此不安装。</source>
+        <translation>New version found, but no update key is set to verify the pack, so nothing is installed.</translation>
+    </message>
+    <message>
+        <source>更新包下载失败，未安装任何内容。</source>
+        <translation>The download of the update failed; nothing was installed.</translation>
+    </message>
+    <message>
+        <source>更新包的签名无效，未安装任何内容。</source>
+        <translation>The update pack&apos;s signature is not valid; nothing was installed.</translation>
+    </message>
+    <message>
+        <source>更新包已损坏或与新版本不符，未安装任何内容。</source>
+        <translation>The update pack is damaged or does not match the new version; nothing was installed.</translation>
+    </message>
+    <message>
+        <source>无法替换程序文件，当前版本保持不变。</source>
+        <translation>The program files could not be replaced; the current version is unchanged.</translation>
+    </message>
 </context>
 <context>
     <name>TFrameKeymap</name>

@@ -122,7 +122,8 @@ void TTavrondCFG::BindChrome()
     connect(FrameHeader1->KYCLOSE, &TMlSkinColorButton::Click, this, &TTavrondCFG::ONCLOSEAPP2TRAY);
     connect(FrameHeader1->uiLanguageSwitch, &TuiSwitchButton::OnChange, this, &TTavrondCFG::ONLANGUAECHANGED);
     connect(TrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::DoubleClick)
+        // Many tray hosts on Linux send only the single click.
+        if (reason == QSystemTrayIcon::DoubleClick || reason == QSystemTrayIcon::Trigger)
             ONRESTOREAPP();
     });
     connect(FrameHeader1->KYSETTINGS, &TMlSkinColorButton::Click, this, &TTavrondCFG::ONSETTINGS);
@@ -196,6 +197,7 @@ void TTavrondCFG::CreateCoreObjects(THidControllerFactory makeController, TKyHid
 
 void TTavrondCFG::ReleaseCoreObjects()
 {
+    platform::debugLog("TTavrondCFG.FormDestroy");
     TKyHID* link = FKyHID;
     FKyHID = nullptr;
     delete link; // its timers and device controller stop first

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -92,7 +93,10 @@ public:
     void OnDeviceStatus(TKyActiveDeviceInfoSet kyActiveDeviceInfoSet);
     void OnBatteryData(int battyStatus, int battyValue);
 
-    // Chrome.
+    // Chrome. Whether a notification area exists to hide into: QSystemTrayIcon's answer at the moment
+    // of asking, unless set (tests).
+    bool TrayAvailable() const;
+    void setTrayAvailable(std::function<bool()> available) { FTrayAvailable = std::move(available); }
     void ONMINAPP();
     void ONFULLSCREEN();
     void ONCLOSEAPP2TRAY();
@@ -166,4 +170,5 @@ private:
     TMlSkinPanel* IMGBODYBACK = nullptr;
     TMessageWindow* FMessageWindow = nullptr;
     TKyActiveDeviceInfoSet FDeviceSet;
+    std::function<bool()> FTrayAvailable;
 };

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSystemTrayIcon>
 
 namespace {
 
@@ -111,8 +112,19 @@ void TTavrondCFG::TimerToUpdateWindowTimer()
     ProcessMessages(3);
 }
 
+bool TTavrondCFG::TrayAvailable() const
+{
+    return FTrayAvailable ? FTrayAvailable() : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+// Without a notification area a hidden window could not be reached again, and Exit lives only in
+// the tray menu: the close button then minimises, and there is no tray to hint at.
 void TTavrondCFG::ONCLOSEAPP2TRAY()
 {
+    if (!TrayAvailable()) {
+        ONMINAPP();
+        return;
+    }
     showMinimized();
     hide();
     setWindowState(windowState() | Qt::WindowMinimized);

@@ -31,6 +31,14 @@ const NamedText kConstants[] = {
     {"TXT_HOST_UNREACHABLE", QT_TRANSLATE_NOOP("LangConst", "无法连接到更新服务")},
     {"TXT_NO_UPDATE_AVAILABLE", QT_TRANSLATE_NOOP("LangConst", "已经是最新版本！")},
     {"TXT_RESTART_APP_IMEDIATELY", QT_TRANSLATE_NOOP("LangConst", "要立即重启软件吗？")},
+    // Why an update installed nothing (the settings dialog's update check).
+    {"TXT_UPGRADE_FAILED", QT_TRANSLATE_NOOP("LangConst", "更新失败")},
+    {"TXT_UPGRADE_USE_PACKAGE_MANAGER", QT_TRANSLATE_NOOP("LangConst", "有新版本。程序文件夹不可写入，请通过系统的软件包管理器更新。")},
+    {"TXT_UPGRADE_NO_KEY", QT_TRANSLATE_NOOP("LangConst", "有新版本，但没有设置更新公钥，无法验证更新包，因此不安装。")},
+    {"TXT_UPGRADE_DOWNLOAD_FAILED", QT_TRANSLATE_NOOP("LangConst", "更新包下载失败，未安装任何内容。")},
+    {"TXT_UPGRADE_BAD_SIGNATURE", QT_TRANSLATE_NOOP("LangConst", "更新包的签名无效，未安装任何内容。")},
+    {"TXT_UPGRADE_BAD_PACK", QT_TRANSLATE_NOOP("LangConst", "更新包已损坏或与新版本不符，未安装任何内容。")},
+    {"TXT_UPGRADE_INSTALL_FAILED", QT_TRANSLATE_NOOP("LangConst", "无法替换程序文件，当前版本保持不变。")},
 };
 // clang-format on
 

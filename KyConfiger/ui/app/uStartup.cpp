@@ -2,6 +2,7 @@
 
 #include "debugLog.h"
 #include "app/frmMain.h"
+#include "app/uTerminationRequests.h"
 #include "messageEndpoint.h"
 #include "programLauncher.h"
 #include "singleInstance.h"
@@ -25,6 +26,7 @@ QString BackgroundProgramPath()
 
 int RunConfigurator(int argc, char** argv)
 {
+    const int terminationRequests = TTerminationRequests::Forward(); // before any thread exists
     SkinLib(); // the skin colour manager exists before any window
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false); // closing the window only hides it to the tray
@@ -37,6 +39,8 @@ int RunConfigurator(int argc, char** argv)
     if (instance.state() == platform::SingleInstanceLock::State::Failed)
         platform::debugLog("RunConfigurator: the single-instance lock could not be tried; going on");
 
+    // A session's request to end quits the loop below; the window's release then runs as it goes.
+    const TTerminationRequests ending(terminationRequests);
     TTavrondCFG window;
     window.move(window.screen()->availableGeometry().center() - window.rect().center());
     if (!StartsHiddenInTray(QCoreApplication::arguments(), TUserSettings()))

@@ -6,6 +6,7 @@
 #include "uFiles.h"
 #include "controls/uiButton.h"
 #include "controls/uiPanel.h"
+#include "dialogs/uTypedLengthValidator.h"
 
 #include <QLineEdit>
 
@@ -45,7 +46,10 @@ TFormProfileName::TFormProfileName(QWidget* parent) : QDialog(parent)
     EDPROFILENAME->setObjectName(QStringLiteral("EDPROFILENAME"));
     EDPROFILENAME->setGeometry(EDBORDER->rect().adjusted(6, 1, -2, -1));
     EDPROFILENAME->setFrame(false);
-    EDPROFILENAME->setMaxLength(kMaxNameLength);
+    // The limit is for typing: a longer name handed in by SetCallback stays whole.
+    FNameValidator = new TTypedLengthValidator(kMaxNameLength, EDPROFILENAME);
+    EDPROFILENAME->setValidator(FNameValidator);
+    connect(EDPROFILENAME, &QLineEdit::textChanged, FNameValidator, &TTypedLengthValidator::hold);
     EDPROFILENAME->setFont(pixelFont(14));
     EDPROFILENAME->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: #AAAAAA; }"));
 
@@ -67,6 +71,7 @@ void TFormProfileName::SetCallback(const QString& title, const QString& oktext, 
                                    TFormNotifyEvent callback)
 {
     FConfirmCallBack = std::move(callback);
+    FNameValidator->hold(value);
     EDPROFILENAME->setText(value);
     profilenameTitle->setCaption(title);
     BTNCONFIRM->setCaption(oktext);

@@ -1,5 +1,6 @@
 #pragma once
-// TFormProfileName: the profile-name dialog. One text field of at most 15 characters; the confirm
+// TFormProfileName: the profile-name dialog. One text field into which at most 15 characters can be
+// typed (a longer name handed in stays whole, so confirming it unchanged keeps it); the confirm
 // button hands the text to the callback and closes the dialog. The name becomes a file name, so a
 // name that is empty or not a safe file name is not taken: the dialog stays open.
 
@@ -10,6 +11,7 @@
 class QLineEdit;
 class TMlSkinColorButton;
 class TMlSkinPanel;
+class TTypedLengthValidator;
 class TuiButton;
 class TuiPanel;
 
@@ -38,4 +40,5 @@ public:
 private:
     bool FProfileNameComfirmed = false;
     TFormNotifyEvent FConfirmCallBack;
+    TTypedLengthValidator* FNameValidator = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "dialogs/frmUserSetting.h"
 
-#include "debugLog.h"
 #include "gl.h"
 #include "controls/mlSkin/MlSkinColorButton.h"
 #include "controls/mlSkin/MlSkinPanel.h"
@@ -29,11 +28,37 @@ bool askYesNoBox(QWidget* parent, const QString& text, const QString& title)
     return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+// The named texts of each outcome that installs nothing: a new version that cannot be installed
+// here, or an install that failed and left the program as it was.
+struct OutcomeTexts {
+    TUpdateOutcome outcome;
+    const char* title;
+    const char* text;
+};
+
+const OutcomeTexts kOutcomeTexts[] = {
+    {TUpdateOutcome::ProgramFolderReadOnly, "TXT_UPGRADE_NEW_VERSION_FOUND", "TXT_UPGRADE_USE_PACKAGE_MANAGER"},
+    {TUpdateOutcome::NoPublicKey, "TXT_UPGRADE_NEW_VERSION_FOUND", "TXT_UPGRADE_NO_KEY"},
+    {TUpdateOutcome::DownloadFailed, "TXT_UPGRADE_FAILED", "TXT_UPGRADE_DOWNLOAD_FAILED"},
+    {TUpdateOutcome::BadSignature, "TXT_UPGRADE_FAILED", "TXT_UPGRADE_BAD_SIGNATURE"},
+    {TUpdateOutcome::BadPack, "TXT_UPGRADE_FAILED", "TXT_UPGRADE_BAD_PACK"},
+    {TUpdateOutcome::SwapFailed, "TXT_UPGRADE_FAILED", "TXT_UPGRADE_INSTALL_FAILED"},
+};
+
+const OutcomeTexts* textsOf(TUpdateOutcome outcome)
+{
+    for (const OutcomeTexts& row : kOutcomeTexts)
+        if (row.outcome == outcome)
+            return &row;
+    return nullptr;
+}
+
 } // namespace
 
 TUserSetting::TUserSetting(QWidget* parent)
     : QDialog(parent), FUpdateHost(QString::fromLatin1(kUpdateHost)),
-      FAskYesNo([this](const QString& text, const QString& title) { return askYesNoBox(this, text, title); })
+      FAskYesNo([this](const QString& text, const QString& title) { return askYesNoBox(this, text, title); }),
+      FTell([this](const QString& text, const QString& title) { QMessageBox::information(this, title, text); })
 {
     setObjectName(QStringLiteral("UserSetting"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -236,12 +261,16 @@ void TUserSetting::OnCheckUpdate()
     auAutoUpgrader1->CheckUpdate(true);
 }
 
-// The answer of the first, checking-only request. A "no" was already reported by an event.
+// The answer of the first, checking-only request. A "no" was already reported by an event. A new
+// version that cannot be installed here is told instead of offered.
 void TUserSetting::onCheckFinished(bool updateAvailable)
 {
     if (!updateAvailable || auAutoUpgrader1->isBusy())
         return;
-    if (FAskYesNo(LangConst("TXT_UPGRADE_TO_NEW_VERSION"), LangConst("TXT_UPGRADE_NEW_VERSION_FOUND")))
+    const TUpdateOutcome obstacle = auAutoUpgrader1->Installer().Obstacle();
+    if (obstacle != TUpdateOutcome::Installed)
+        TellOutcome(obstacle);
+    else if (FAskYesNo(LangConst("TXT_UPGRADE_TO_NEW_VERSION"), LangConst("TXT_UPGRADE_NEW_VERSION_FOUND")))
         auAutoUpgrader1->CheckUpdate(false);
     else
         RestoreUpgradeButton();
@@ -279,11 +308,29 @@ void TUserSetting::auAutoUpgrader1NoUpdateAvailable(QObject*)
     showStatusBriefly("TXT_NO_UPDATE_AVAILABLE");
 }
 
-// A pack that could not be fetched, checked or stored is not installed; the button comes back.
-void TUserSetting::auAutoUpgrader1UpgradeFailed(QObject*, const QString& Reason)
+void TUserSetting::auAutoUpgrader1UpgradeFailed(QObject*, TUpdateOutcome Outcome)
 {
-    platform::debugLog("Update failed: %s", qPrintable(Reason));
-    showStatusBriefly("TXT_HOST_UNREACHABLE");
+    TellOutcome(Outcome);
+}
+
+QString TUserSetting::OutcomeTitle(TUpdateOutcome outcome)
+{
+    const OutcomeTexts* texts = textsOf(outcome);
+    return texts ? LangConst(texts->title) : QString();
+}
+
+QString TUserSetting::OutcomeText(TUpdateOutcome outcome)
+{
+    const OutcomeTexts* texts = textsOf(outcome);
+    return texts ? LangConst(texts->text) : QString();
+}
+
+// The button shows the title while the box tells the whole reason; then it comes back.
+void TUserSetting::TellOutcome(TUpdateOutcome outcome)
+{
+    ShowUpgradeStatus(OutcomeTitle(outcome));
+    FTell(OutcomeText(outcome), OutcomeTitle(outcome));
+    RestoreUpgradeButton();
 }
 
 void TUserSetting::TimerToRestoreUpgradeButtonStateTimer()

@@ -1,8 +1,12 @@
 #pragma once
 // TUserSetting: the settings dialog, with three tabs: about, the update check and the start-up flags.
+// An update is installed only where it can be (see uUpdateInstaller.h); every other outcome is told
+// in a message box of its own.
 // Its own captions stay in the source language whatever the interface language; the texts it takes
 // from named constants follow the language. The start-up flags are only stored in the user settings
 // file; nothing here registers the program to start with the session.
+
+#include "dialogs/uUpdateInstaller.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -31,6 +35,8 @@ public:
 
     // Asks a Yes/No question (text, title); true for Yes.
     using TAskYesNo = std::function<bool(const QString& text, const QString& title)>;
+    // Tells the user something (text, title) and waits until it is read.
+    using TTell = std::function<void(const QString& text, const QString& title)>;
 
     explicit TUserSetting(QWidget* parent = nullptr);
     ~TUserSetting() override;
@@ -53,6 +59,12 @@ public:
     // The update host the check asks (kUpdateHost unless set) and the question box; for tests.
     void setUpdateHost(const QString& host) { FUpdateHost = host; }
     void setAskYesNo(TAskYesNo ask) { FAskYesNo = std::move(ask); }
+    void setTell(TTell tell) { FTell = std::move(tell); }
+
+    // The title and the text that tell the user why nothing was installed (any outcome but
+    // TUpdateOutcome::Installed), in the language in force.
+    static QString OutcomeTitle(TUpdateOutcome outcome);
+    static QString OutcomeText(TUpdateOutcome outcome);
 
     void OnSwitchTab(TuiButton* Sender);
     void CHKBOOTRUNClick();
@@ -81,7 +93,8 @@ private:
     void auAutoUpgrader1HostUnreachable(QObject* Sender, const QString& URL, const QString& Hostname);
     void auAutoUpgrader1NoInfoFile(QObject* Sender);
     void auAutoUpgrader1NoUpdateAvailable(QObject* Sender);
-    void auAutoUpgrader1UpgradeFailed(QObject* Sender, const QString& Reason);
+    void auAutoUpgrader1UpgradeFailed(QObject* Sender, TUpdateOutcome Outcome);
+    void TellOutcome(TUpdateOutcome outcome);
     void showStatusBriefly(const char* constant);
 
     std::unique_ptr<TGlobalKits> FKIT;
@@ -89,4 +102,5 @@ private:
     bool FOldTextKept = false;
     QString FUpdateHost;
     TAskYesNo FAskYesNo;
+    TTell FTell;
 };

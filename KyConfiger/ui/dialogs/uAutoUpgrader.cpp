@@ -1,12 +1,10 @@
 #include "dialogs/uAutoUpgrader.h"
 
 #include "debugLog.h"
-#include "gl.h"
-#include "uFiles.h"
+#include "dialogs/uPackSignature.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
-#include <QDir>
+#include <QFile>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,35 +12,29 @@
 #include <QNetworkReply>
 #include <QProcess>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTransferTimeoutMs = 30000;
 constexpr qint64 kMostInfoFileBytes = 64 * 1024;
-constexpr qint64 kMostPackBytes = qint64(512) * 1024 * 1024;
-constexpr int kUpgradeMethodDownload = 1; // the pack is downloaded, not run
-const char* const kFallbackPackName = "update.pack";
+constexpr qint64 kPackReadBufferBytes = 1024 * 1024; // what the download holds in memory at most
+constexpr int kUpgradeMethodDownload = 1;            // the pack is downloaded, not run
 
-// Starts this program again with "/afterupgrade" once this process has ended (a second instance
-// started earlier would find this one still running and end), then ends this one. The shell gets the
+// Starts `program` with "/afterupgrade" once this process has ended (a second instance started
+// earlier would find this one still running and end), then ends this one. The shell gets the
 // process id and the program path as arguments, never inside its script.
-void restartAfterUpgrade()
+void restartAfterUpgrade(const QString& program)
 {
     const QString script = QStringLiteral("while kill -0 \"$1\" 2>/dev/null; do sleep 0.2; done; exec \"$2\" /afterupgrade");
-    QProcess::startDetached(QStringLiteral("/bin/sh"),
-                            {QStringLiteral("-c"), script, QStringLiteral("sh"),
-                             QString::number(QCoreApplication::applicationPid()), QCoreApplication::applicationFilePath()});
+    QProcess::startDetached(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, QStringLiteral("sh"),
+                                                        QString::number(QCoreApplication::applicationPid()), program});
     QCoreApplication::quit();
 }
 
-bool isSha256Hex(const QByteArray& text)
+quint64 versionNumber(const QString& version)
 {
-    static const QByteArray digits = "0123456789abcdef";
-    if (text.size() != 64)
-        return false;
-    for (char c : text)
-        if (!digits.contains(c))
-            return false;
-    return true;
+    return version.toULongLong();
 }
 
 } // namespace
@@ -50,11 +42,6 @@ bool isSha256Hex(const QByteArray& text)
 TAutoUpgrader::TAutoUpgrader(QObject* parent)
     : QObject(parent), FNetwork(new QNetworkAccessManager(this)), FRestarter(restartAfterUpgrade)
 {
-}
-
-QString TAutoUpgrader::DownloadFolder() const
-{
-    return FDownloadFolder.isEmpty() ? getDataFolder() + QStringLiteral("update") : FDownloadFolder;
 }
 
 bool TAutoUpgrader::isTrustedUrl(const QUrl& url)
@@ -75,8 +62,8 @@ QNetworkReply* TAutoUpgrader::get(const QUrl& url, qint64 mostBytes)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = FNetwork->get(request);
     // A download past its limit is cut off and ends with an error.
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, mostBytes](qint64 received, qint64) {
-        if (received > mostBytes)
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, mostBytes](qint64 received, qint64 total) {
+        if (received > mostBytes || total > mostBytes)
             reply->abort();
     });
     FReply = reply;
@@ -100,6 +87,11 @@ void TAutoUpgrader::reportUnreachable(const QUrl& url)
 {
     emit HostUnreachable(this, url.toString(), url.host());
     emit CheckFinished(false);
+}
+
+void TAutoUpgrader::fail(TUpdateOutcome outcome)
+{
+    emit UpgradeFailed(this, outcome);
 }
 
 void TAutoUpgrader::onInfoFile(QNetworkReply* reply, bool justCheck)
@@ -131,8 +123,12 @@ void TAutoUpgrader::onInfoFile(QNetworkReply* reply, bool justCheck)
     emit BeginUpgrade(this, info.message, kUpgradeMethodDownload, {info.url.fileName()}, canUpgrade);
     if (!canUpgrade)
         return;
-    QNetworkReply* pack = get(info.url, kMostPackBytes);
-    connect(pack, &QNetworkReply::finished, this, [this, pack, info] { onPack(pack, info); });
+    const TUpdateOutcome obstacle = FInstaller.Obstacle();
+    if (obstacle != TUpdateOutcome::Installed) {
+        fail(obstacle);
+        return;
+    }
+    downloadPack(info);
 }
 
 bool TAutoUpgrader::readInfo(const QByteArray& content, PackInfo& info) const
@@ -144,45 +140,62 @@ bool TAutoUpgrader::readInfo(const QByteArray& content, PackInfo& info) const
     const QJsonObject root = document.object();
     info.version = root.value(QStringLiteral("version")).toString();
     info.url = QUrl(root.value(QStringLiteral("url")).toString());
-    info.sha256 = root.value(QStringLiteral("sha256")).toString().toLatin1().toLower();
+    info.signature = BytesOfHex(root.value(QStringLiteral("signature")).toString(), kPackSignatureBytes);
     info.message = root.value(QStringLiteral("message")).toString();
     bool numeric = false;
     info.version.toULongLong(&numeric);
-    // A pack that cannot be fetched safely or checked is no update at all.
-    return numeric && isTrustedUrl(info.url) && isSha256Hex(info.sha256);
+    // A pack that cannot be fetched safely or verified is no update at all.
+    return numeric && isTrustedUrl(info.url) && !info.signature.isEmpty();
 }
 
 bool TAutoUpgrader::isNewer(const QString& version) const
 {
-    return version.toULongLong() > FVersionNumber.toULongLong();
+    const quint64 onDisk = std::max(versionNumber(FVersionNumber), versionNumber(FInstaller.InstalledVersion()));
+    return versionNumber(version) > onDisk;
 }
 
-void TAutoUpgrader::onPack(QNetworkReply* reply, const PackInfo& info)
+// The pack goes to a file as it arrives; memory holds at most the reply's read buffer.
+void TAutoUpgrader::downloadPack(const PackInfo& info)
+{
+    QFile* file = FInstaller.BeginDownload();
+    if (!file) {
+        fail(TUpdateOutcome::DownloadFailed);
+        return;
+    }
+    QNetworkReply* reply = get(info.url, FMostPackBytes);
+    reply->setReadBufferSize(kPackReadBufferBytes);
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, file, most = FMostPackBytes] {
+        const QByteArray chunk = reply->readAll();
+        if (file->pos() + chunk.size() > most || file->write(chunk) != chunk.size())
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, file, info] { onPack(reply, file, info); });
+}
+
+void TAutoUpgrader::onPack(QNetworkReply* reply, QFile* file, const PackInfo& info)
 {
     reply->deleteLater();
     FReply.clear();
-    if (reply->error() != QNetworkReply::NoError) {
-        emit UpgradeFailed(this, reply->errorString());
+    const QByteArray rest = reply->readAll();
+    if (file->write(rest) != rest.size())
+        platform::debugLog("TAutoUpgrader: the pack cannot be stored");
+    // A reply that ends before the length it announced was cut off.
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    const bool whole = reply->error() == QNetworkReply::NoError && file->error() == QFileDevice::NoError
+                       && (!announced.isValid() || announced.toLongLong() == file->pos());
+    if (!whole) {
+        platform::debugLog("TAutoUpgrader: the pack download failed: %s", qPrintable(reply->errorString()));
+        FInstaller.Abandon();
+        fail(TUpdateOutcome::DownloadFailed);
         return;
     }
-    const QByteArray pack = reply->readAll();
-    if (QCryptographicHash::hash(pack, QCryptographicHash::Sha256).toHex() != info.sha256) {
-        emit UpgradeFailed(this, QStringLiteral("The update pack does not match its checksum"));
-        return;
-    }
-    finishPack(pack, info);
-}
-
-void TAutoUpgrader::finishPack(const QByteArray& pack, const PackInfo& info)
-{
-    const QString name = IsSafeFileName(info.url.fileName()) ? info.url.fileName() : QString::fromLatin1(kFallbackPackName);
-    const QString folder = DownloadFolder();
-    if (!QDir().mkpath(folder) || !WriteFileReplacing(QDir(folder).filePath(name), pack)) {
-        emit UpgradeFailed(this, QStringLiteral("The update pack could not be stored"));
+    const TUpdateOutcome outcome = FInstaller.Install(info.signature, info.version);
+    if (outcome != TUpdateOutcome::Installed) {
+        fail(outcome);
         return;
     }
     bool restart = false;
     emit EndUpgrade(this, restart);
     if (restart && FRestarter)
-        FRestarter();
+        FRestarter(FInstaller.ProgramPath());
 }

@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -138,6 +139,7 @@ TEST_P(CloseHint, ShowsOnTheFirstHideOfARunWhileTheCountIsBelowFive)
     const HintRow row = GetParam();
     SetCloseHintCount(row.storedCount);
     TTavrondCFG window(simulatedBus());
+    window.setTrayAvailable([] { return true; });
     window.show();
     window.ONCLOSEAPP2TRAY();
     EXPECT_TRUE(window.isHidden());
@@ -161,6 +163,36 @@ TEST_P(CloseHint, ShowsOnTheFirstHideOfARunWhileTheCountIsBelowFive)
 INSTANTIATE_TEST_SUITE_P(Counts, CloseHint,
                          ::testing::Values(HintRow{0, true, 1}, HintRow{1, true, 2}, HintRow{3, true, 4},
                                            HintRow{4, true, 5}, HintRow{5, false, 5}, HintRow{9, false, 9}));
+
+TEST_F(MainWindowTest, WithoutANotificationAreaTheCloseButtonMinimisesAndGivesNoHint)
+{
+    TTavrondCFG window(simulatedBus());
+    window.setTrayAvailable([] { return false; });
+    window.show();
+    QTest::mouseClick(window.FrameHeader1->KYCLOSE, Qt::LeftButton);
+    EXPECT_FALSE(window.isHidden());
+    EXPECT_TRUE(window.windowState() & Qt::WindowMinimized);
+    EXPECT_FALSE(window.MlSkinPopupMessage1->isVisible());
+    EXPECT_FALSE(window.CloseHintShowed());
+    EXPECT_EQ(GetCloseHintCount(), 0);
+}
+
+TEST_F(MainWindowTest, ASingleOrADoubleClickOnTheTrayIconRestoresTheWindow)
+{
+    TTavrondCFG window(simulatedBus());
+    window.setTrayAvailable([] { return true; });
+    window.show();
+    for (const auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick}) {
+        window.ONCLOSEAPP2TRAY();
+        ASSERT_TRUE(window.isHidden());
+        emit window.TrayIcon1->activated(reason);
+        EXPECT_TRUE(window.isVisible()) << reason;
+        EXPECT_FALSE(window.windowState() & Qt::WindowMinimized) << reason;
+    }
+    window.ONCLOSEAPP2TRAY();
+    emit window.TrayIcon1->activated(QSystemTrayIcon::Context); // the menu, not a restore
+    EXPECT_TRUE(window.isHidden());
+}
 
 TEST_F(MainWindowTest, LeavingFullScreenRestoresTheSavedGeometry)
 {
@@ -316,6 +348,7 @@ TEST(TPrivateFonts, AMissingFileLoadsNothingAndStaysSilent)
 TEST_F(MainWindowTest, ShowMeBringsBackAHiddenWindow)
 {
     TTavrondCFG window(simulatedBus());
+    window.setTrayAvailable([] { return true; });
     window.show();
     window.ONCLOSEAPP2TRAY();
     ASSERT_TRUE(window.isHidden());

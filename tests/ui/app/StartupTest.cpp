@@ -8,6 +8,7 @@
 #include "windowMessages.h"
 
 #include <QFile>
+#include <csignal>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -88,4 +89,39 @@ TEST(FirstInstance, LaunchesTheBackgroundProgramFromItsOwnFolder)
             QThread::msleep(50);
     }
     EXPECT_TRUE(ended);
+}
+
+// The end of a desktop session (SIGTERM), Ctrl+C (SIGINT) and a closed terminal (SIGHUP) end the
+// configurator through its usual release; like every end but Exit it leaves the background program
+// running.
+TEST(FirstInstance, EndsThroughItsReleaseOnTheSessionsTerminationSignals)
+{
+    testsupport::TempDataFolder data;
+    testsupport::TempRuntimeFolder runtime;
+    // This test plays the background program: its lock makes the launched one end at once, and its
+    // window would receive a close request.
+    platform::SingleInstanceLock monitorLock(platform::kMonitorInstanceName);
+    ASSERT_TRUE(monitorLock.acquired());
+    auto monitor = platform::MessageEndpoint::open(platform::kMonitorWindowClass, platform::kMonitorWindowTitle);
+    ASSERT_NE(monitor, nullptr);
+
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        QProcess configurator;
+        configurator.start(QStringLiteral(KY_BINARY), {});
+        ASSERT_TRUE(configurator.waitForStarted(30000));
+        // Its window takes messages once it runs (WM_SHOW_ME only brings it to the front).
+        bool running = false;
+        for (int i = 0; i < 600 && !running; ++i) {
+            running = platform::postMessage(platform::kConfiguratorWindowClass, "", platform::WM_SHOW_ME, 0, 0);
+            if (!running)
+                QThread::msleep(50);
+        }
+        ASSERT_TRUE(running) << signal;
+        ASSERT_EQ(::kill(pid_t(configurator.processId()), signal), 0);
+        ASSERT_TRUE(configurator.waitForFinished(30000)) << signal;
+        EXPECT_EQ(configurator.exitStatus(), QProcess::NormalExit) << signal;
+        EXPECT_EQ(configurator.exitCode(), 0) << signal;
+        EXPECT_TRUE(configurator.readAllStandardError().contains("TTavrondCFG.FormDestroy")) << signal;
+        EXPECT_FALSE(monitor->receive().has_value()) << signal;
+    }
 }

@@ -17,15 +17,19 @@
 #include "uUserSettings.h"
 #include "controls/uiButton.h"
 #include "controls/uiPanel.h"
+#include "dialogs/UpdatePacks.h"
+#include "UnprivilegedFileAccess.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScreen>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -45,6 +49,7 @@ public:
     struct Answer {
         int status = 200;
         QByteArray body;
+        qint64 announcedLength = -1; // the Content-Length sent; the body's size unless set
     };
 
     HttpStub()
@@ -73,7 +78,7 @@ private:
         const Answer reply = found != answers.end() ? found->second : Answer{404, "not found"};
         socket->write(QStringLiteral("HTTP/1.1 %1 X\r\nContent-Length: %2\r\nConnection: close\r\n\r\n")
                           .arg(reply.status)
-                          .arg(reply.body.size())
+                          .arg(reply.announcedLength >= 0 ? reply.announcedLength : reply.body.size())
                           .toLatin1());
         socket->write(reply.body);
         socket->disconnectFromHost();
@@ -85,11 +90,10 @@ private:
     QByteArray request;
 };
 
-QByteArray infoFile(const QString& version, const QString& url, const QByteArray& pack)
+QByteArray infoFile(const QString& version, const QString& url, const QByteArray& signature)
 {
-    const QByteArray sha = QCryptographicHash::hash(pack, QCryptographicHash::Sha256).toHex();
-    return QStringLiteral(R"({"version": "%1", "url": "%2", "sha256": "%3"})")
-        .arg(version, url, QString::fromLatin1(sha))
+    return QStringLiteral(R"({"version": "%1", "url": "%2", "signature": "%3"})")
+        .arg(version, url, QString::fromLatin1(signature.toHex()))
         .toUtf8();
 }
 
@@ -112,19 +116,48 @@ protected:
     testsupport::TempDataFolder data;
 };
 
+// The settings dialog against a local update host, with a program folder of its own to update and
+// the test's signing key as the update key.
 class UpdateCheckTest : public DialogsTest {
 protected:
     UpdateCheckTest()
     {
+        QFile::setPermissions(base.path(), QFile::permissions(base.path()) | QFileDevice::ExeOther | QFileDevice::ReadOther);
+        programFolder = QDir(base.path()).filePath(QStringLiteral("ky-app"));
+        updatetest::fillFolder(programFolder, {{"ky", "old program"}, {"kymon", "old monitor"}});
+        before = updatetest::snapshot(programFolder);
+        IniFileAt(getUserSettingsPath()).writeString("Update", "PublicKey", key.publicHex().toStdString());
+
         dialog.setUpdateHost(stub.host());
-        dialog.auAutoUpgrader1->setRestarter([this] { ++restarts; });
+        TAutoUpgrader& upgrader = *dialog.auAutoUpgrader1;
+        upgrader.Installer().setProgramFolder(programFolder);
+        upgrader.Installer().setProgramName(QStringLiteral("ky"));
+        upgrader.setRestarter([this](const QString& program) { restarts.append(program); });
         dialog.setAskYesNo([this](const QString& text, const QString& title) {
             questions.append(title + QLatin1Char('|') + text);
             return answers.isEmpty() ? false : answers.takeFirst();
         });
+        dialog.setTell([this](const QString& text, const QString& title) {
+            told.append(title + QLatin1Char('|') + text);
+            buttonWhileTold = dialog.BTNCHECKUPGRADE->Caption();
+        });
     }
 
     QString caption() const { return dialog.BTNCHECKUPGRADE->Caption(); }
+
+    // Serves a signed pack of the program folder of `version` and an info file offering it.
+    QByteArray offer(const QString& version, const QByteArray& program = "new program")
+    {
+        const QByteArray pack = updatetest::makePack(updatetest::programEntries(version, program));
+        stub.set(kInfoPath, {200, infoFile(version, stub.host() + kPackPath, key.sign(pack))});
+        stub.set(kPackPath, {200, pack});
+        return pack;
+    }
+
+    static QString outcomeBox(TUpdateOutcome outcome)
+    {
+        return TUserSetting::OutcomeTitle(outcome) + QLatin1Char('|') + TUserSetting::OutcomeText(outcome);
+    }
 
     // Clicks the update button and waits until the check has reported its outcome.
     void check()
@@ -133,11 +166,18 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([this] { return !dialog.auAutoUpgrader1->isBusy(); }, 10000));
     }
 
+    static constexpr const char* kPackPath = "/ky-pack.tar.gz";
+    QTemporaryDir base;
+    QString programFolder;
+    std::map<QString, QByteArray> before;
+    updatetest::SigningKey key;
     HttpStub stub;
     TUserSetting dialog;
     QList<bool> answers;
     QStringList questions;
-    int restarts = 0;
+    QStringList told;
+    QString buttonWhileTold;
+    QStringList restarts;
 };
 
 } // namespace
@@ -221,17 +261,20 @@ TEST_F(UpdateCheckTest, FailedOrNeedlessChecksShowTheirTextUntilTheTimerRestores
         QString shown;
     };
     const QString pack = stub.host() + QStringLiteral("/pack.bin");
+    const QByteArray anySignature(64, 's');
     const std::vector<Row> rows = {
         {"no info file", [](HttpStub&) {}, QStringLiteral("已经是最新版本！")},
         {"oversized info file", [](HttpStub& s) { s.set(kInfoPath, {200, QByteArray(100 * 1024, ' ')}); },
          QStringLiteral("已经是最新版本！")},
         {"damaged info file", [](HttpStub& s) { s.set(kInfoPath, {200, "{ not json"}); }, QStringLiteral("已经是最新版本！")},
-        {"same version", [&](HttpStub& s) { s.set(kInfoPath, {200, infoFile("2109201600", pack, "x")}); },
+        {"same version", [&](HttpStub& s) { s.set(kInfoPath, {200, infoFile("2109201600", pack, anySignature)}); },
          QStringLiteral("已经是最新版本！")},
-        {"older version", [&](HttpStub& s) { s.set(kInfoPath, {200, infoFile("2001010000", pack, "x")}); },
+        {"older version", [&](HttpStub& s) { s.set(kInfoPath, {200, infoFile("2001010000", pack, anySignature)}); },
+         QStringLiteral("已经是最新版本！")},
+        {"no signature", [&](HttpStub& s) { s.set(kInfoPath, {200, infoFile("2999010100", pack, "short")}); },
          QStringLiteral("已经是最新版本！")},
         {"pack not on HTTPS",
-         [](HttpStub& s) { s.set(kInfoPath, {200, infoFile("2999010100", "http://update.example/p.bin", "x")}); },
+         [&](HttpStub& s) { s.set(kInfoPath, {200, infoFile("2999010100", "http://update.example/p.bin", anySignature)}); },
          QStringLiteral("已经是最新版本！")},
     };
     for (const Row& row : rows) {
@@ -246,6 +289,7 @@ TEST_F(UpdateCheckTest, FailedOrNeedlessChecksShowTheirTextUntilTheTimerRestores
         EXPECT_TRUE(dialog.BTNCHECKUPGRADE->isEnabled()) << row.name;
     }
     EXPECT_TRUE(questions.isEmpty());
+    EXPECT_TRUE(told.isEmpty());
     EXPECT_EQ(stub.requests(kInfoPath), int(rows.size()));
 }
 
@@ -269,49 +313,134 @@ TEST_F(UpdateCheckTest, UnreachableHostShowsItsText)
 
 TEST_F(UpdateCheckTest, DecliningTheNewVersionRestoresTheButtonAtOnce)
 {
-    stub.set(kInfoPath, {200, infoFile("2999010100", stub.host() + "/pack.bin", "pack")});
+    offer(QStringLiteral("2999010100"));
     answers = {false};
     check();
     ASSERT_EQ(questions.size(), 1);
     EXPECT_EQ(questions[0], QStringLiteral("有新版本|找到新版本，是否更新？"));
     EXPECT_EQ(caption(), kCheckCaption);
     EXPECT_TRUE(dialog.BTNCHECKUPGRADE->isEnabled());
-    EXPECT_EQ(stub.requests("/pack.bin"), 0);
+    EXPECT_EQ(stub.requests(kPackPath), 0);
 }
 
-TEST_F(UpdateCheckTest, AcceptedUpdateStoresTheVerifiedPackAndAsksToRestart)
+// A good pack replaces the program folder; the restart runs the new program there, and the next
+// check does not offer the installed version again.
+TEST_F(UpdateCheckTest, AGoodPackIsInstalledAndTheRestartRunsTheNewProgram)
 {
-    const QByteArray pack = "the update pack";
-    stub.set(kInfoPath, {200, infoFile("2999010100", stub.host() + "/ky-2999010100.pack", pack)});
-    stub.set("/ky-2999010100.pack", {200, pack});
-    for (const bool restart : {false, true}) {
+    offer(QStringLiteral("2999010100"));
+    answers = {true, true};
+    check();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return questions.size() == 2; }, 10000));
+    EXPECT_EQ(questions[1], QStringLiteral("更新完成|要立即重启软件吗？"));
+    EXPECT_EQ(caption(), QStringLiteral("更新完成"));
+    EXPECT_EQ(restarts, QStringList{QDir(programFolder).filePath(QStringLiteral("ky"))});
+    QFile program(QDir(programFolder).filePath(QStringLiteral("ky")));
+    ASSERT_TRUE(program.open(QIODevice::ReadOnly));
+    EXPECT_EQ(program.readAll(), "new program");
+    EXPECT_TRUE(told.isEmpty());
+
+    dialog.TimerToRestoreUpgradeButtonStateTimer();
+    check();
+    EXPECT_EQ(caption(), QStringLiteral("已经是最新版本！"));
+    EXPECT_EQ(questions.size(), 2);
+}
+
+// Whatever goes wrong after the user said yes, the program folder stays as it was, no restart is
+// offered, and a box tells what happened.
+TEST_F(UpdateCheckTest, AFailedUpdateLeavesTheProgramWholeAndTellsWhy)
+{
+    struct Row {
+        const char* name;
+        std::function<void()> serve;
+        TUpdateOutcome outcome;
+    };
+    const std::vector<Row> rows = {
+        {"a bad signature",
+         [&] {
+             const QByteArray pack = offer(QStringLiteral("2999010100"));
+             stub.set(kInfoPath, {200, infoFile("2999010100", stub.host() + kPackPath, updatetest::SigningKey().sign(pack))});
+         },
+         TUpdateOutcome::BadSignature},
+        {"a truncated download",
+         [&] {
+             const QByteArray pack = offer(QStringLiteral("2999010100"));
+             stub.set(kPackPath, {200, pack.left(pack.size() / 2), pack.size()});
+         },
+         TUpdateOutcome::DownloadFailed},
+        {"a download past the limit",
+         [&] {
+             offer(QStringLiteral("2999010100"));
+             dialog.auAutoUpgrader1->setMostPackBytes(10);
+         },
+         TUpdateOutcome::DownloadFailed},
+        {"a pack not found", [&] { offer(QStringLiteral("2999010100")); stub.set(kPackPath, {404, "gone"}); },
+         TUpdateOutcome::DownloadFailed},
+        {"no update key",
+         [&] {
+             offer(QStringLiteral("2999010100"));
+             IniFileAt(getUserSettingsPath()).writeString("Update", "PublicKey", "");
+         },
+         TUpdateOutcome::NoPublicKey},
+    };
+    for (const Row& row : rows) {
+        dialog.auAutoUpgrader1->setMostPackBytes(TAutoUpgrader::kMostPackBytes);
+        row.serve();
+        told.clear();
         questions.clear();
-        answers = {true, restart};
+        answers = {true};
         check();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return questions.size() == 2; }, 10000));
-        EXPECT_EQ(questions[1], QStringLiteral("更新完成|要立即重启软件吗？"));
-        EXPECT_EQ(caption(), QStringLiteral("更新完成"));
-        EXPECT_EQ(restarts, restart ? 1 : 0);
-        QFile stored(dialog.auAutoUpgrader1->DownloadFolder() + QStringLiteral("/ky-2999010100.pack"));
-        ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
-        EXPECT_EQ(stored.readAll(), pack);
-        dialog.TimerToRestoreUpgradeButtonStateTimer();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !told.isEmpty(); }, 10000)) << row.name;
+        EXPECT_EQ(told, QStringList{outcomeBox(row.outcome)}) << row.name;
+        EXPECT_EQ(buttonWhileTold, TUserSetting::OutcomeTitle(row.outcome)) << row.name;
+        EXPECT_EQ(updatetest::snapshot(programFolder), before) << row.name;
+        EXPECT_FALSE(QFileInfo::exists(dialog.auAutoUpgrader1->Installer().StagingFolder())) << row.name;
+        EXPECT_LE(questions.size(), 1) << row.name << ": no restart question";
+        EXPECT_TRUE(restarts.isEmpty()) << row.name;
+        EXPECT_EQ(caption(), kCheckCaption) << row.name;
+        EXPECT_TRUE(dialog.BTNCHECKUPGRADE->isEnabled()) << row.name;
     }
 }
 
-TEST_F(UpdateCheckTest, PackThatFailsItsChecksumIsNotKept)
+// A program folder the user cannot write (installed by a package manager): the dialog says that a
+// new version exists, asks nothing and downloads nothing.
+TEST_F(UpdateCheckTest, AReadOnlyProgramFolderOnlyHearsOfTheNewVersion)
 {
-    stub.set(kInfoPath, {200, infoFile("2999010100", stub.host() + "/p.pack", "the real pack")});
-    stub.set("/p.pack", {200, "a tampered pack"});
-    answers = {true};
-    check();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return stub.requests("/p.pack") == 1 && !dialog.auAutoUpgrader1->isBusy(); }, 10000));
-    EXPECT_TRUE(QDir(dialog.auAutoUpgrader1->DownloadFolder()).isEmpty());
-    EXPECT_EQ(questions.size(), 1); // no restart question
-    EXPECT_EQ(restarts, 0);
-    EXPECT_TRUE(dialog.TimerToRestoreUpgradeButtonState.isActive());
-    dialog.TimerToRestoreUpgradeButtonStateTimer();
+    offer(QStringLiteral("2999010100"));
+    ASSERT_TRUE(QFile::setPermissions(programFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                         | QFileDevice::ExeOther));
+    {
+        testsupport::UnprivilegedFileAccess asUser;
+        check();
+    }
+    QFile::setPermissions(programFolder, QFile::permissions(programFolder) | QFileDevice::WriteOwner);
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_EQ(told, QStringList{outcomeBox(TUpdateOutcome::ProgramFolderReadOnly)});
+    EXPECT_TRUE(told.value(0).startsWith(QStringLiteral("有新版本|有新版本。")));
+    EXPECT_EQ(stub.requests(kPackPath), 0);
+    EXPECT_EQ(updatetest::snapshot(programFolder), before);
     EXPECT_EQ(caption(), kCheckCaption);
+}
+
+TEST_F(UpdateCheckTest, EachOutcomeHasItsOwnTextInBothLanguages)
+{
+    const TUpdateOutcome outcomes[] = {TUpdateOutcome::ProgramFolderReadOnly, TUpdateOutcome::NoPublicKey,
+                                       TUpdateOutcome::DownloadFailed,        TUpdateOutcome::BadSignature,
+                                       TUpdateOutcome::BadPack,               TUpdateOutcome::SwapFailed};
+    TLanguageController language;
+    for (const int langId : {kLangIdSource, kLangIdEnglish}) {
+        language.SetLanguage(langId);
+        QSet<QString> texts;
+        for (const TUpdateOutcome outcome : outcomes) {
+            EXPECT_FALSE(TUserSetting::OutcomeTitle(outcome).isEmpty());
+            texts.insert(TUserSetting::OutcomeText(outcome));
+        }
+        EXPECT_EQ(texts.size(), int(std::size(outcomes))) << langId;
+        EXPECT_FALSE(texts.contains(QString())) << langId;
+    }
+    EXPECT_EQ(TUserSetting::OutcomeText(TUpdateOutcome::BadSignature),
+              QStringLiteral("The update pack's signature is not valid; nothing was installed."));
+    language.SetLanguage(kLangIdSource);
+    EXPECT_EQ(TUserSetting::OutcomeText(TUpdateOutcome::BadSignature), QStringLiteral("更新包的签名无效，未安装任何内容。"));
 }
 
 TEST(AutoUpgrader, TrustsHttpsAndTheLoopbackHostOnly)
@@ -361,6 +490,38 @@ TEST_F(DialogsTest, ProfileNameShowsItsTextsAndCutsNamesAtFifteenCharacters)
     dialog.show();
     dialog.btnokClick(); // no callback given: still confirmed and closed
     EXPECT_TRUE(dialog.ProfileNameComfirmed());
+}
+
+// A name longer than the limit, as "copy" makes it, is handed in whole and confirmed whole; typing
+// never makes it longer, deleting and overwriting work, and undo can bring it back.
+TEST_F(DialogsTest, ALongerPreFilledNameStaysWholeAndOnlyTypingIsLimited)
+{
+    const QString longName = QStringLiteral("STORAGE-1_copy_copy");
+    TFormProfileName dialog;
+    QStringList confirmed;
+    dialog.SetCallback(QStringLiteral("Rename"), QStringLiteral("OK"), longName,
+                       [&](const QString& value) { confirmed.append(value); });
+    QLineEdit* field = dialog.EDPROFILENAME;
+    EXPECT_EQ(field->text(), longName);
+
+    QTest::keyClicks(field, QStringLiteral("x"));
+    EXPECT_EQ(field->text(), longName) << "typing at the end of a long name";
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(field->text(), QStringLiteral("STORAGE-1_copy_cop"));
+    QTest::keyClicks(field, QStringLiteral("x"));
+    EXPECT_EQ(field->text(), QStringLiteral("STORAGE-1_copy_cop")) << "typing after deleting";
+    field->setSelection(0, 1);
+    QTest::keyClicks(field, QStringLiteral("Z"));
+    EXPECT_EQ(field->text(), QStringLiteral("ZTORAGE-1_copy_cop")) << "overwriting a selection";
+    field->undo();
+    field->undo();
+    EXPECT_EQ(field->text(), longName);
+    QTest::keyClicks(field, QStringLiteral("x"));
+    EXPECT_EQ(field->text(), longName) << "typing after undo";
+
+    dialog.show();
+    dialog.btnokClick();
+    EXPECT_EQ(confirmed, QStringList{longName});
 }
 
 TEST_F(DialogsTest, CloseButtonLeavesWithoutCallingBack)
@@ -442,7 +603,7 @@ TEST_F(DialogsTest, RendersEachDialog)
 {
     TUserSetting setting;
     TFormProfileName name;
-    name.SetCallback(QStringLiteral("new"), QStringLiteral("确定"), QStringLiteral("STORAGE-1_copy"), {});
+    name.SetCallback(QStringLiteral("new"), QStringLiteral("确定"), QStringLiteral("STORAGE-1_copy_copy"), {});
     QWidget owner;
     owner.resize(1380, 863);
     TFormSettingBorder shade(&owner);
@@ -454,6 +615,22 @@ TEST_F(DialogsTest, RendersEachDialog)
     shots.emplace_back("setting-boot", setting.grab().toImage());
     shots.emplace_back("profilename", name.grab().toImage());
     shots.emplace_back("shade", shade.grab().toImage());
+    // The boxes that tell why an update installed nothing, in both languages.
+    TLanguageController language;
+    for (const auto& [langId, suffix] : {std::pair{kLangIdSource, "zh"}, std::pair{kLangIdEnglish, "en"}}) {
+        language.SetLanguage(langId);
+        for (const auto& [outcome, outcomeName] :
+             {std::pair{TUpdateOutcome::ProgramFolderReadOnly, "read-only"}, std::pair{TUpdateOutcome::NoPublicKey, "no-key"},
+              std::pair{TUpdateOutcome::DownloadFailed, "download"}, std::pair{TUpdateOutcome::BadSignature, "signature"},
+              std::pair{TUpdateOutcome::BadPack, "pack"}, std::pair{TUpdateOutcome::SwapFailed, "swap"}}) {
+            QMessageBox box(QMessageBox::Information, TUserSetting::OutcomeTitle(outcome), TUserSetting::OutcomeText(outcome));
+            box.show();
+            shots.emplace_back(QStringLiteral("update-%1-%2").arg(QLatin1String(outcomeName), QLatin1String(suffix)),
+                               box.grab().toImage());
+            box.hide();
+        }
+    }
+    language.SetLanguage(kLangIdSource);
     for (const auto& [shotName, image] : shots) {
         EXPECT_FALSE(image.isNull()) << shotName.toStdString();
         if (!folder.isEmpty())
