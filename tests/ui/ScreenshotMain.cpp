@@ -6,6 +6,7 @@
 #include "pages/settings/setting.h"
 #include "pages/welcome/welcome.h"
 #include "app/uLanguageController.h"
+#include "pages/light/LightScreenshots.h"
 #include "controls/uiSwitchButton.h"
 
 #include <QApplication>
@@ -87,6 +88,8 @@ int main(int argc, char** argv)
         window.HideSettingProgress();
         window.ONGOLIGHT();
         saved &= saveShot(window, folder, QStringLiteral("main_settings_light_%1.png").arg(QString::fromLatin1(language.suffix)));
+        saved &= saveLightShots(window, [&](const QString& name) { return saveShot(window, folder, name); },
+                                QString::fromLatin1(language.suffix));
         window.ONRETURNTOWELCOME();
         window.OnDeviceStatus(sampleDevices());
         window.OnBatteryData(0, 60);
