@@ -8,6 +8,7 @@
 #include "pages/welcome/welcome.h"
 #include "app/uLanguageController.h"
 #include "KeymapScreenshots.h"
+#include "pages/light/LightScreenshots.h"
 #include "controls/uiSwitchButton.h"
 
 #include <QApplication>
@@ -105,6 +106,8 @@ int main(int argc, char** argv)
         saved &= saveKeymapPlayMode(window, folder, QString::fromLatin1(language.suffix));
         window.ONGOLIGHT();
         saved &= saveShot(window, folder, QStringLiteral("main_settings_light_%1.png").arg(QString::fromLatin1(language.suffix)));
+        saved &= saveLightShots(window, [&](const QString& name) { return saveShot(window, folder, name); },
+                                QString::fromLatin1(language.suffix));
         window.ONRETURNTOWELCOME();
         window.OnDeviceStatus(sampleDevices());
         window.OnBatteryData(0, 60);

@@ -139,6 +139,68 @@ You can quit app here</translation>
     </message>
 </context>
 <context>
+    <name>TFrameLight</name>
+    <message>
+        <source>表面灯光</source>
+        <translation>Surface light</translation>
+    </message>
+    <message>
+        <source>尾灯</source>
+        <translation>Tail light</translation>
+    </message>
+</context>
+<context>
+    <name>TFrameLightSetting</name>
+    <message>
+        <source>表面灯光设置：</source>
+        <translation>Surface light Settings:</translation>
+    </message>
+    <message>
+        <source>尾灯设置：</source>
+        <translation>Taillight Settings:</translation>
+    </message>
+    <message>
+        <source>返回</source>
+        <translation>Return</translation>
+    </message>
+    <message>
+        <source>灯效</source>
+        <translation>Effect</translation>
+    </message>
+    <message>
+        <source>关</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>开</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>亮度</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>速度</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>预设颜色</source>
+        <translation>Preset color</translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation>Customize</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+</context>
+<context>
     <name>TFrameSETTINGMENU</name>
     <message>
         <source>功能设置</source>

@@ -5,6 +5,8 @@
 #include "SimulatedKeyboard.h"
 #include "app/frmMain.h"
 #include "pages/settings/keyMapHint.h"
+#include "pages/light/light.h"
+#include "pages/light/lightSetting.h"
 #include "controls/mlSkin/MlSkinColorButton.h"
 #include "controls/mlSkin/MlSkinLabel.h"
 #include "controls/pictureFilePanel.h"
@@ -226,22 +228,23 @@ TEST_F(PagesTest, LightingEditorSurvivesLeavingAndTheReturnButtonGoesBackToItsSt
     window.ONGOSETTING();
     EXPECT_EQ(settings->GetLightIndex(), -1); // never visited
     window.ONGOLIGHT();
-    auto* start = static_cast<TPlaceholderLightStart*>(settings->LightPage());
-    auto* editor = static_cast<TPlaceholderLightEditor*>(settings->LightSettingPage());
+    auto* start = qobject_cast<TFrameLight*>(settings->LightPage());
+    auto* editor = qobject_cast<TFrameLightSetting*>(settings->LightSettingPage());
+    ASSERT_TRUE(start && editor);
     EXPECT_TRUE(start->isVisible());
     EXPECT_FALSE(editor->isVisible());
 
-    start->SelectLight(1);
+    start->ONGOLIGHTSETTING(start->uiPanel2);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_FALSE(start->isVisible());
-    EXPECT_EQ(editor->LightType(), 1);
-    EXPECT_EQ(editor->LightIndex(), 1);
+    EXPECT_EQ(editor->LightModeType(), 1);
+    EXPECT_EQ(editor->LightFuncIndex(), 1);
 
     window.ONGOCUSTOM();
     EXPECT_FALSE(editor->isVisible());
     window.ONGOLIGHT();
     EXPECT_TRUE(editor->isVisible());
-    EXPECT_EQ(editor->LightType(), 1);
+    EXPECT_EQ(editor->LightModeType(), 1);
 
     window.ONRETURNTOWELCOME();
     EXPECT_EQ(window.CurrentState(), isSetting);
@@ -254,7 +257,13 @@ TEST_F(PagesTest, LightingEditorSurvivesLeavingAndTheReturnButtonGoesBackToItsSt
 
 TEST_F(PagesTest, EditorReturnCallbackShowsTheStartPage)
 {
-    TFrameSETTING settings;
+    // Stand-ins for the lighting pages count the settings page's calls.
+    TSettingSubPageFactory subPages = DefaultSettingSubPages();
+    subPages.makeLight = [](QWidget* parent) -> TLightStartSubPage* { return new TPlaceholderLightStart(parent); };
+    subPages.makeLightSetting = [](QWidget* parent) -> TLightEditorSubPage* {
+        return new TPlaceholderLightEditor(parent);
+    };
+    TFrameSETTING settings(nullptr, subPages);
     settings.INIT(nullptr);
     settings.NAVITO(1);
     auto* start = static_cast<TPlaceholderLightStart*>(settings.LightPage());

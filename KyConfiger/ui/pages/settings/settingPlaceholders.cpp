@@ -3,6 +3,8 @@
 #include "pages/keymap/keymapUnit.h"
 
 #include "controls/mlSkin/MlSkinLabel.h"
+#include "pages/light/light.h"
+#include "pages/light/lightSetting.h"
 
 
 namespace {
@@ -75,8 +77,8 @@ TSettingSubPageFactory DefaultSettingSubPages()
 {
     return {
         [](QWidget* parent) -> TSettingSubPage* { return new TFrameKeymap(parent); },
-        [](QWidget* parent) -> TLightStartSubPage* { return new TPlaceholderLightStart(parent); },
-        [](QWidget* parent) -> TLightEditorSubPage* { return new TPlaceholderLightEditor(parent); },
+        [](QWidget* parent) -> TLightStartSubPage* { return new TFrameLight(parent); },
+        [](QWidget* parent) -> TLightEditorSubPage* { return new TFrameLightSetting(parent); },
         [](QWidget* parent) -> TMacroSubPage* {
             return new TPlaceholderPage(parent, QStringLiteral("FrameMacro1"), QStringLiteral("Macro"));
         },
