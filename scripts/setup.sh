@@ -5,7 +5,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     nlohmann-json3-dev libcjson-dev libsimpleini-dev libhidapi-dev libgtest-dev
-    libudev-dev
+    libudev-dev libevdev-dev
     qt6-svg-dev fonts-noto-cjk fonts-urw-base35
     xvfb xauth
 )
