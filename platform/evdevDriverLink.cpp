@@ -27,6 +27,22 @@ namespace {
 // reported keys down, so a lost one costs at most a short press.
 constexpr std::size_t kMaxReadyEvents = 64;
 
+// The driver status of an errno-style code of opening a device.
+int driverStatusOfErrno(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return kDriverAccessDenied;
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        return kDriverNotFound;
+    default:
+        return kDriverDeviceFailure;
+    }
+}
+
 // One event device of the keyboard, open.
 struct OpenKeyboard {
     std::string node;
@@ -241,6 +257,9 @@ private:
     {
         debugLog("key-mapping link: %s is gone", keyboard->node.c_str());
         remapper_.releaseKeys(keyboard->number, nullptr, out);
+        // A device that failed but is still there must not stay grabbed.
+        if (keyboard->grabbed)
+            keyboard->device->ungrab();
         std::erase(devices_, keyboard);
     }
 
@@ -488,21 +507,6 @@ VirtualDeviceSpec remappedKeyboardSpec()
             spec.keys.push_back(code);
     }
     return spec;
-}
-
-int driverStatusOfErrno(int error)
-{
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        return kDriverAccessDenied;
-    case ENOENT:
-    case ENODEV:
-    case ENXIO:
-        return kDriverNotFound;
-    default:
-        return kDriverDeviceFailure;
-    }
 }
 
 } // namespace platform

@@ -30,7 +30,4 @@ std::unique_ptr<DriverLink> makeEvdevDriverLink(InputDeviceOpener& opener, std::
 // own (the keyboard's repeats are passed on).
 VirtualDeviceSpec remappedKeyboardSpec();
 
-// The driver status of an errno-style code of opening a device.
-int driverStatusOfErrno(int error);
-
 } // namespace platform

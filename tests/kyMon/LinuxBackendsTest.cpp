@@ -254,9 +254,12 @@ TEST_F(KyCtrlOnLinuxTest, ReportedKeysReachTheControllerAndRemappedKeysTheSystem
     ASSERT_EQ(harness.ctrl->StartMon(profile), 1);
     ASSERT_TRUE(keyboard->grabbed());
 
+    // Each key goes up once its press has been acted on: the controller's two read threads may take
+    // a press and its release in either order, and a release taken first counts only at the next event.
     keyboard->press(KEY_A);
+    EXPECT_EQ(inputEventWords(output()->read(2)), (Words{key(BTN_LEFT, 1), "syn"}));
     keyboard->release(KEY_A);
-    EXPECT_EQ(inputEventWords(output()->read(4)), (Words{key(BTN_LEFT, 1), "syn", key(BTN_LEFT, 0), "syn"}));
+    EXPECT_EQ(inputEventWords(output()->read(2)), (Words{key(BTN_LEFT, 0), "syn"}));
 
     keyboard->press(KEY_CAPSLOCK);
     keyboard->release(KEY_CAPSLOCK);
@@ -265,13 +268,13 @@ TEST_F(KyCtrlOnLinuxTest, ReportedKeysReachTheControllerAndRemappedKeysTheSystem
     EXPECT_EQ(inputEventWords(remapped()->read(4)), keyWords({{KEY_C, 1}, {KEY_C, 0}}));
 
     keyboard->press(KEY_D);
-    keyboard->release(KEY_D);
     EXPECT_EQ(inputEventWords(output()->read(16)),
               keyWords({{KEY_LEFTSHIFT, 1}, {KEY_O, 1}, {KEY_O, 0}, {KEY_LEFTSHIFT, 0}, {KEY_K, 1}, {KEY_K, 0},
                         {KEY_ENTER, 1}, {KEY_ENTER, 0}}));
+    keyboard->release(KEY_D);
     keyboard->press(KEY_E);
-    keyboard->release(KEY_E);
     EXPECT_EQ(inputEventWords(output()->read(4)), keyWords({{KEY_MUTE, 1}, {KEY_MUTE, 0}}));
+    keyboard->release(KEY_E);
 
     harness.ctrl->StopMon();
     EXPECT_FALSE(keyboard->grabbed());

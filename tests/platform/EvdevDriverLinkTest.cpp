@@ -222,6 +222,7 @@ TEST_F(EvdevDriverLinkTest, UnplugMidPressReleasesItsKeys)
     keyboard->unplug();
     EXPECT_EQ(completedKeys(), std::vector<std::uint8_t>{}) << "the reported key went up";
     EXPECT_EQ(sent(2), keyWords({{KEY_B, 0}}));
+    EXPECT_FALSE(keyboard->grabbed());
 
     // Plugged in again: the next start finds it.
     devices.unlist(keyboard->node);
@@ -232,6 +233,27 @@ TEST_F(EvdevDriverLinkTest, UnplugMidPressReleasesItsKeys)
     EXPECT_TRUE(again->grabbed());
     again->press(KEY_A);
     EXPECT_EQ(sent(2), keyWords({{KEY_B, 1}}));
+}
+
+TEST_F(EvdevDriverLinkTest, KeysWhoseReleaseWasLostAreReleasedAtTheNextReport)
+{
+    start();
+    ASSERT_EQ(read(), kDriverIoPending);
+    keyboard->press(KEY_A);
+    keyboard->press(KEY_D);
+    keyboard->press(KEY_X);
+    EXPECT_EQ(completedKeys(), std::vector<std::uint8_t>{0x07});
+    EXPECT_EQ(sent(4), keyWords({{KEY_B, 1}, {KEY_X, 1}}));
+
+    // The kernel's buffer overflowed: A and D went up meanwhile, X is still down.
+    ASSERT_EQ(read(), kDriverIoPending);
+    keyboard->setKeysDown({KEY_X});
+    keyboard->send(EV_SYN, SYN_DROPPED, 0);
+    keyboard->send(EV_KEY, KEY_Y, 1); // part of the lost stretch: not acted on
+    keyboard->send(EV_SYN, SYN_REPORT, 0);
+    EXPECT_EQ(completedKeys(), std::vector<std::uint8_t>{});
+    keyboard->release(KEY_X);
+    EXPECT_EQ(sent(4), keyWords({{KEY_B, 0}, {KEY_X, 0}}));
 }
 
 // A fault of the reader thread (an exception) and a virtual keyboard that takes no more events.
