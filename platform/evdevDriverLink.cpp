@@ -502,7 +502,8 @@ VirtualDeviceSpec remappedKeyboardSpec()
     spec.id = {kVirtualHidVendorId, kVirtualHidProductId};
     // Every key, and no button: a device with buttons would be taken for a mouse or a joystick.
     for (std::uint16_t code = KEY_ESC; code <= KEY_MAX; ++code) {
-        const bool button = (code >= BTN_MISC && code < KEY_OK) || (code >= BTN_TRIGGER_HAPPY && code <= BTN_TRIGGER_HAPPY40);
+        const bool button = (code >= BTN_MISC && code < KEY_OK) || (code >= BTN_DPAD_UP && code <= BTN_DPAD_RIGHT) ||
+                            (code >= BTN_TRIGGER_HAPPY && code <= BTN_TRIGGER_HAPPY40);
         if (!button)
             spec.keys.push_back(code);
     }

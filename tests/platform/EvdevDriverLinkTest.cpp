@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace platform;
 using testsupport::FakeEventDevice;
 using testsupport::FakeInputDevices;
@@ -351,3 +353,16 @@ TEST_F(EvdevDriverLinkTest, RequestsOnTheWrongHandleOrWithAShortBuffer)
 }
 
 } // namespace
+
+TEST(EvdevDriverLink, TheVirtualKeyboardHasEveryKeyAndNoButton)
+{
+    const VirtualDeviceSpec spec = remappedKeyboardSpec();
+    auto has = [&](int code) { return std::find(spec.keys.begin(), spec.keys.end(), code) != spec.keys.end(); };
+    for (int code : {KEY_ESC, KEY_A, KEY_RIGHTMETA, KEY_VOLUMEUP, KEY_OK, KEY_MAX})
+        EXPECT_TRUE(has(code)) << code;
+    // Buttons would make the system take it for a mouse or a joystick.
+    for (int code : {BTN_LEFT, BTN_SOUTH, BTN_DPAD_UP, BTN_TRIGGER_HAPPY1})
+        EXPECT_FALSE(has(code)) << code;
+    EXPECT_TRUE(spec.relativeAxes.empty());
+    EXPECT_FALSE(spec.autoRepeat) << "the keyboard's own repeats are passed on";
+}
