@@ -206,24 +206,25 @@ private:
     }
 
     // Grabs a device once none of its keys is down: the system saw those keys go down and must see
-    // them go up. Events read before the grab have reached the system as well and are dropped.
+    // them go up. What waits on the device before the grab has reached the system as well and is
+    // dropped; from the grab on, every event is ours.
     void tryGrabLocked(OpenKeyboard& keyboard)
     {
         auto down = keyboard.device->keysDown();
         if (down && down->any())
             return logWaitLocked(keyboard);
+        std::vector<input_event> stale;
+        readEventsLocked(keyboard, stale);
         if (!keyboard.device->grab()) {
             debugLog("key-mapping link: cannot grab %s: %s", keyboard.node.c_str(), std::strerror(errno));
             return;
         }
-        // A key that went down between the look and the grab: give the device back and wait again.
+        // A key that went down just before the grab: the system saw it go down, so it must see it go up.
         down = keyboard.device->keysDown();
         if (down && down->any()) {
             keyboard.device->ungrab();
             return logWaitLocked(keyboard);
         }
-        std::vector<input_event> stale;
-        readEventsLocked(keyboard, stale);
         keyboard.grabbed = true;
         keyboard.waitLogged = false;
         debugLog("key-mapping link: grabbed %s", keyboard.node.c_str());

@@ -48,7 +48,7 @@ constexpr UsageKey kKeyboardPage[] = {
     {0x8C, KEY_KPJPCOMMA},
     {0x90, KEY_HANGEUL}, {0x91, KEY_HANJA}, {0x92, KEY_KATAKANA}, {0x93, KEY_HIRAGANA},
     {0x94, KEY_ZENKAKUHANKAKU},
-    {0x9C, KEY_CLEAR},
+    {0x9C, KEY_DELETE}, // Clear, as the kernel reports such a key
     {0xE0, KEY_LEFTCTRL}, {0xE1, KEY_LEFTSHIFT}, {0xE2, KEY_LEFTALT}, {0xE3, KEY_LEFTMETA},
     {0xE4, KEY_RIGHTCTRL}, {0xE5, KEY_RIGHTSHIFT}, {0xE6, KEY_RIGHTALT}, {0xE7, KEY_RIGHTMETA},
 };

@@ -205,9 +205,7 @@ TEST_F(EvdevDriverLinkTest, AKeyHeldAtTheStartIsGivenBackBeforeTheGrab)
     keyboard->setKeysDown({});
     keyboard->release(KEY_ENTER);
     EXPECT_TRUE(keyboard->waitUntilGrabbed(true));
-    // A request waits for the reader to finish the grab (it drops what came before it).
-    ASSERT_EQ(read(), kDriverIoPending);
-    keyboard->press(KEY_A);
+    keyboard->press(KEY_A); // at once: from the grab on, every key is the link's
     EXPECT_EQ(sent(2), keyWords({{KEY_B, 1}})) << "the release of Enter went to the system, not through the link";
 }
 
