@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,7 +38,36 @@ std::vector<std::string_view> tokensOf(std::string_view text)
     return tokens;
 }
 
+// The four hexadecimal digits after `key` in `id`.
+std::optional<uint16_t> hexAfter(std::string_view id, std::string_view key)
+{
+    const size_t at = id.find(key);
+    if (at == std::string_view::npos || id.size() < at + key.size() + 4)
+        return std::nullopt;
+    const char* first = id.data() + at + key.size();
+    uint16_t value = 0;
+    const auto [end, error] = std::from_chars(first, first + 4, value, 16);
+    return error == std::errc() && end == first + 4 ? std::optional<uint16_t>(value) : std::nullopt;
+}
+
 } // namespace
+
+std::vector<platform::UsbDeviceId> keyboardUsbIds()
+{
+    std::vector<platform::UsbDeviceId> ids;
+    for (std::string_view entry : kKeyboardHardwareIds) {
+        const auto vendor = hexAfter(entry, "VID_");
+        const auto product = hexAfter(entry, "PID_");
+        if (!entry.starts_with("USB\\") || !vendor || !product)
+            continue;
+        const bool known = std::ranges::any_of(ids, [&](const platform::UsbDeviceId& id) {
+            return id.vendorId == *vendor && id.productId == *product;
+        });
+        if (!known)
+            ids.push_back({*vendor, *product});
+    }
+    return ids;
+}
 
 int KeyboardPresence::scanPresentKeyboards()
 {

@@ -2,11 +2,13 @@
 // The keyboards the background program serves, named by their hardware ids, and which of them are
 // attached. Ids are compared ignoring letter case, always as whole texts.
 
+#include "inputDevices.h"
 #include "usbDevices.h"
 
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 inline constexpr std::string_view kWiredKeyboardUsbId = "USB\\VID_0483&PID_5B12&REV_0003";
 inline constexpr std::string_view kWiredKeyboardHidId = "HID\\VID_0483&PID_5B12&MI_01";
@@ -17,6 +19,10 @@ inline constexpr std::string_view kReceiverHidId = "HID\\VID_1915&PID_4346&MI_01
 // interface 1.
 inline constexpr std::array<std::string_view, 4> kKeyboardHardwareIds = {kWiredKeyboardUsbId, kWiredKeyboardHidId,
                                                                          kReceiverUsbId, kReceiverHidId};
+
+// The USB vendor and product ids ("VID_xxxx&PID_xxxx") of the table's USB entries, each once: the
+// keyboards whose event devices the key-mapping link grabs.
+std::vector<platform::UsbDeviceId> keyboardUsbIds();
 
 // Which entries of the hardware-id table are attached.
 class KeyboardPresence {

@@ -4,25 +4,34 @@
 #include "MonProgram.h"
 #include "HidController.h"
 #include "deviceNotifier.h"
-#include "driverLink.h"
+#include "evdevDriverLink.h"
+#include "inputDevices.h"
+#include "keyboardPresence.h"
 #include "messageEndpoint.h"
 #include "terminationSignals.h"
-#include "textTyping.h"
+#include "usLayoutTyping.h"
 #include "usbDevices.h"
+#include "virtualHidController.h"
+#include "virtualInputDevice.h"
 #include "windowMessages.h"
 
 int main()
 {
     // A session's request to end (SIGTERM and the like) closes the window like WM_CLOSE, so remapping
-    // stops and the driver's key map is cleared on the way out.
+    // stops and the keyboard is given back on the way out.
     platform::forwardTerminationSignals([] {
         platform::postMessage(platform::kMonitorWindowClass, platform::kMonitorWindowTitle, platform::WM_CLOSE, 0, 0);
     });
     platform::SysfsUsbDeviceList usbDevices;
     const std::unique_ptr<platform::DeviceNotifier> deviceNotifier = platform::makeHidDeviceNotifier();
-    const std::unique_ptr<platform::DriverLink> driver = platform::makeSystemDriverLink();
-    const std::unique_ptr<platform::HidController> hid = platform::createHidapiController();
-    const std::unique_ptr<platform::TextTyping> typing = platform::makeSystemTextTyping();
+    // On Linux the key-mapping driver and the virtual HID device are done in user space: the keyboard's
+    // event devices are grabbed, and keys, buttons and typed text go out through uinput.
+    const std::unique_ptr<platform::InputDeviceOpener> inputDevices = platform::makeSystemInputDeviceOpener();
+    platform::VirtualInputDevice virtualDevice(*inputDevices);
+    const std::unique_ptr<platform::DriverLink> driver = platform::makeEvdevDriverLink(*inputDevices, keyboardUsbIds());
+    const std::unique_ptr<platform::HidController> systemHid = platform::createHidapiController();
+    const std::unique_ptr<platform::HidController> hid = platform::makeVirtualHidController(*systemHid, virtualDevice);
+    const std::unique_ptr<platform::TextTyping> typing = platform::makeUsLayoutTyping(virtualDevice);
     MonProgramParts parts{usbDevices, *deviceNotifier,
                           [&]() -> std::unique_ptr<IMonController> {
                               return std::make_unique<KyCtrlMonController>(KyCtrlSystem{*driver, *hid, *typing});

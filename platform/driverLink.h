@@ -65,8 +65,6 @@ public:
     virtual std::shared_ptr<DriverHandle> open(DriverOpenMode mode, int* error) = 0;
 };
 
-// The driver link of this machine. Linux has no key-mapping driver: every open reports the device
-// absent (kDriverNotFound).
-std::unique_ptr<DriverLink> makeSystemDriverLink();
+// On Linux the driver's work is done in user space: makeEvdevDriverLink (evdevDriverLink.h).
 
 } // namespace platform

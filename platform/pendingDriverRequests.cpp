@@ -35,9 +35,19 @@ bool PendingDriverRequests::completeOldest(std::span<const std::uint8_t> data)
 
 void PendingDriverRequests::cancel(const DriverHandle* handle)
 {
+    cancelMatching([handle](const DriverHandle* owner) { return owner == handle; });
+}
+
+void PendingDriverRequests::cancelAll()
+{
+    cancelMatching([](const DriverHandle*) { return true; });
+}
+
+void PendingDriverRequests::cancelMatching(const std::function<bool(const DriverHandle*)>& matches)
+{
     std::lock_guard lock(mutex_);
     std::erase_if(pending_, [&](const Pending& p) {
-        if (p.handle != handle)
+        if (!matches(p.handle))
             return false;
         finishLocked(*p.request, kDriverCancelled, 0);
         p.request->completion().set();

@@ -5,6 +5,7 @@
 #include "driverLink.h"
 
 #include <deque>
+#include <functional>
 #include <mutex>
 
 namespace platform {
@@ -23,6 +24,8 @@ public:
 
     // Completes every outstanding request of `handle` as kDriverCancelled.
     void cancel(const DriverHandle* handle);
+    // Completes every outstanding request, whatever its handle, as kDriverCancelled.
+    void cancelAll();
 
     // The status (kDriverIoPending while outstanding) and output bytes of a request.
     int result(const DriverRequest& request, std::size_t* bytes) const;
@@ -36,6 +39,7 @@ private:
         std::span<std::uint8_t> output;
     };
 
+    void cancelMatching(const std::function<bool(const DriverHandle*)>& matches);
     static void finishLocked(DriverRequest& request, int status, std::size_t bytes);
 
     mutable std::mutex mutex_;

@@ -23,8 +23,8 @@ public:
     virtual std::unique_ptr<TextTarget> focusWindow() = 0;
 };
 
-// The text typing of this machine. The Linux build reaches no window system: it never finds a
-// focus window, so nothing is typed.
+// Typing with nothing to type on: it never finds a focus window, so nothing is typed. The background
+// program types through its virtual input device instead (makeUsLayoutTyping, usLayoutTyping.h).
 std::unique_ptr<TextTyping> makeSystemTextTyping();
 
 } // namespace platform

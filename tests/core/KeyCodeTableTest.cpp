@@ -1,6 +1,10 @@
 #include "uiKeyCode.h"
 
+#include "hidUsageKeys.h"
+
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -112,4 +116,28 @@ TEST(KeyCodeTable, FindKeyInfoByHidCodeFirstOrLastMatch)
     EXPECT_EQ(FindKeyInfoByHidCode(226, true).VKName, "VK_VOLUME_MUTE");
     EXPECT_EQ(FindKeyInfoByHidCode(171, false).VKName, "Next track"); // main rows hold no 171
     EXPECT_EQ(FindKeyInfoByHidCode(9999, false), (TKeyboardInfoTable{"", 0, 0, 0xE0, 0, ""}));
+}
+
+// Every key the table names can be remapped to and sent on Linux: its keyboard-page usage has a Linux
+// key code, and so has the consumer usage of every browser and media row.
+TEST(KeyCodeTable, EveryUsageHasALinuxKey)
+{
+    BuildKeyTables();
+    // The keyboard's own functions are no HID keys; "Separator" carries usage 0x97 (LANG8), for which
+    // Linux has no key.
+    const std::set<QString> notKeys = {"VK_DEFAULT", "VK_WIFI1", "VK_WIFI2", "VK_NKRO", "VK_SEPARATOR"};
+    auto check = [&](const TKeyboardInfoTable& row) {
+        if (row.HIDCode <= 0 || notKeys.contains(row.VKName))
+            return;
+        const bool consumer = row.VKName.startsWith("VK_BROWSER_") || row.VKName.startsWith("VK_VOLUME_") ||
+                              row.VKName.startsWith("VK_MEDIA_") || row.VKName.startsWith("VK_LAUNCH_");
+        const int key = consumer ? platform::linuxKeyOfConsumerUsage(static_cast<uint16_t>(row.HIDCode))
+                                 : platform::linuxKeyOfHidUsage(static_cast<uint8_t>(row.HIDCode));
+        EXPECT_NE(key, 0) << row.VKName.toStdString() << " " << row.HIDCode;
+    };
+    for (const TKeyboardInfoTable& row : MainKeyTable())
+        check(row);
+    // The indexed rows of the extended table; the rows after them are the keyboard's own codes.
+    for (int i = 0; i < kVirtualKeyRows; ++i)
+        check(ExtendedKeyTable()[static_cast<size_t>(i)]);
 }

@@ -88,3 +88,13 @@ TEST(KeyboardPresence, MatchDeviceInterface)
     for (const auto& c : cases)
         EXPECT_EQ(matchDeviceInterface(c.name), c.expected) << c.name;
 }
+
+TEST(KeyboardPresence, UsbIdsOfTheTable)
+{
+    const auto ids = keyboardUsbIds();
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_EQ(ids[0].vendorId, 0x0483);
+    EXPECT_EQ(ids[0].productId, 0x5B12);
+    EXPECT_EQ(ids[1].vendorId, 0x1915);
+    EXPECT_EQ(ids[1].productId, 0x4346);
+}

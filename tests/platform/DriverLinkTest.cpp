@@ -140,8 +140,4 @@ TEST_F(SimulatedDriverTest, FailedOpens)
     driver.setPresent(false);
     EXPECT_FALSE(driver.open(DriverOpenMode::Synchronous, &error));
     EXPECT_EQ(error, kDriverNotFound);
-
-    error = 0;
-    EXPECT_FALSE(makeSystemDriverLink()->open(DriverOpenMode::Synchronous, &error));
-    EXPECT_EQ(error, kDriverNotFound);
 }

@@ -1,0 +1,33 @@
+#pragma once
+// The key-mapping driver done in user space, for Linux: the driver link's control codes act on the
+// event devices of the attached keyboard.
+//
+// - Opening a handle opens the keyboard's event devices (not yet grabbed) and makes the virtual
+//   keyboard through which the keys go on; it fails as the driver's device would when there is no
+//   keyboard (kDriverNotFound) or no right to its devices (kDriverAccessDenied).
+// - IOCTL_SET_KEYMAP takes the key map and grabs the devices (EVIOCGRAB). A device on which a key is
+//   down waits until all its keys are up: a key pressed before the grab would else never be
+//   released for the rest of the system.
+// - A reader thread applies the key map to what the grabbed devices send (KeyRemapper) and completes
+//   the oldest outstanding IOCTL_GET_KEYMAP_EVENT with the reported keys that are down whenever they
+//   change; a change that finds no request waiting is kept for the next one.
+// - IOCTL_CLEAR_KEYMAP, the end of the link, a device that goes away and any failure of the reader
+//   thread release the grab, after releasing every key the virtual keyboard holds down; after a
+//   failure, event reads fail with kDriverDeviceFailure until the next IOCTL_SET_KEYMAP.
+
+#include "driverLink.h"
+#include "inputDevices.h"
+
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+// `opener` must outlive the link. `keyboards` are the USB ids of the keyboards to grab.
+std::unique_ptr<DriverLink> makeEvdevDriverLink(InputDeviceOpener& opener, std::vector<UsbDeviceId> keyboards);
+
+// The virtual keyboard through which the grabbed keys go on: every key, no buttons, no repeat of its
+// own (the keyboard's repeats are passed on).
+VirtualDeviceSpec remappedKeyboardSpec();
+
+} // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+// Text typing on Linux: characters are tapped as keys of the virtual input device, as a US keyboard
+// layout types them. Linux tells no program which window has the focus, so the keys go wherever the
+// session sends keyboard input, which is the focus window. A character that the layout cannot type is
+// skipped with a log line.
+
+#include "textTyping.h"
+#include "virtualInputDevice.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace platform {
+
+struct LayoutKey {
+    std::uint16_t code; // Linux key code
+    bool shifted;       // typed with Shift held
+};
+
+// The key that types `unit` on a US layout: printable ASCII and tab; none for anything else.
+std::optional<LayoutKey> usLayoutKeyOf(char16_t unit);
+
+using TypingPause = std::function<void(std::chrono::milliseconds)>;
+
+// Typing through `device`, which must outlive it. After each key the typist waits `pace`, so the
+// session can take the keys in as fast as they come.
+std::unique_ptr<TextTyping> makeUsLayoutTyping(VirtualInputDevice& device, TypingPause pause = {},
+                                               std::chrono::milliseconds pace = std::chrono::milliseconds(8));
+
+} // namespace platform
