@@ -1,0 +1,11 @@
+#include "pages/keymap/allKeyboardLayoutFN.h"
+
+#include "pages/keymap/allLayoutKeys.h"
+
+TFrameAllKeyboardLayoutFN::TFrameAllKeyboardLayoutFN(QWidget* parent)
+    : TAllKeysPicker(parent, QStringLiteral("PanelKEYBOARDALLLAYOUTFN"), 10,
+                     QStringLiteral("keyboardlayoutall_fn_extend_640"), AllLayoutFNKeyNumbers(), true)
+{
+    setObjectName(QStringLiteral("FrameAllKeyboardLayoutFN"));
+    PanelKEYBOARDALLLAYOUTFN = panel();
+}
