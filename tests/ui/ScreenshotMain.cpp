@@ -2,6 +2,7 @@
 // ky_screenshot OUTPUT_FOLDER
 #include "app/frmHeader.h"
 #include "app/frmMain.h"
+#include "pages/keymap/KeymapPickerShots.h"
 #include "pages/settings/keyMapHint.h"
 #include "pages/settings/setting.h"
 #include "pages/welcome/welcome.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv)
         window.OnBatteryData(0, 60);
         saved &= saveShot(window, folder, QStringLiteral("main_welcome_connected_%1.png").arg(QString::fromLatin1(language.suffix)));
         window.OnDeviceStatus({});
+        saved &= saveKeymapPickerShots([&](QWidget& widget, const QString& name) { return saveWidget(widget, folder, name); }, QString::fromLatin1(language.suffix));
     }
     window.ONGOSETTING();
     window.FrameSETTING1->SHOWKEYMAPHINT(4, QStringLiteral("Mouse Left Click"), 200, 200, 0, 0, true);

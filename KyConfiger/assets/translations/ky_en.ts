@@ -113,4 +113,16 @@ You can quit app here</translation>
         <translation>Ambient light</translation>
     </message>
 </context>
+<context>
+    <name>TFramekeymapFuncComboKey</name>
+    <message>
+        <source>组合键</source>
+        <translation>Key
+combination</translation>
+    </message>
+    <message>
+        <source>改为组合键</source>
+        <translation>Change to combination</translation>
+    </message>
+</context>
 </TS>

@@ -22,3 +22,10 @@ TFrameAllKeyboardLayout::TFrameAllKeyboardLayout(QWidget* parent)
     setObjectName(QStringLiteral("FrameAllKeyboardLayout"));
     PanelKEYBOARDALLLAYOUT = panel();
 }
+
+TKeymapKeyPicker* NewFrameAllKeyboardLayout(QWidget* parent)
+{
+    auto* picker = new TFrameAllKeyboardLayout(parent);
+    picker->setObjectName(QStringLiteral("FrameAllKeyboardLayout1"));
+    return picker;
+}

@@ -9,3 +9,10 @@ TFrameAllKeyboardLayoutFN::TFrameAllKeyboardLayoutFN(QWidget* parent)
     setObjectName(QStringLiteral("FrameAllKeyboardLayoutFN"));
     PanelKEYBOARDALLLAYOUTFN = panel();
 }
+
+TKeymapKeyPicker* NewFrameAllKeyboardLayoutFN(QWidget* parent)
+{
+    auto* picker = new TFrameAllKeyboardLayoutFN(parent);
+    picker->setObjectName(QStringLiteral("TFrameAllKeyboardLayoutFN1"));
+    return picker;
+}

@@ -27,7 +27,7 @@ TMlSkinColorButton* asKey(QObject* sender)
 
 TAllKeysPicker::TAllKeysPicker(QWidget* parent, const QString& panelName, int panelLeft, const QString& image,
                                const std::vector<int>& numbers, bool logsLeave)
-    : QWidget(parent), FPanel(new TuiPanel(this)), FLogsLeave(logsLeave)
+    : TKeymapKeyPicker(parent), FPanel(new TuiPanel(this)), FLogsLeave(logsLeave)
 {
     resize(kWidth, kHeight);
     setContentsMargins(kFrameMargins);

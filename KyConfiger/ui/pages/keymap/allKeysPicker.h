@@ -7,16 +7,14 @@
 // The all-keys picker (TFrameAllKeyboardLayout) offers all 118 keys; the FN-layer picker
 // (TFrameAllKeyboardLayoutFN) 50 of them, with the same numbers and codes.
 
-#include "uConst.h"
-
-#include <QWidget>
+#include "pages/keymap/keymapKeyPicker.h"
 
 #include <vector>
 
 class TMlSkinColorButton;
 class TuiPanel;
 
-class TAllKeysPicker : public QWidget {
+class TAllKeysPicker : public TKeymapKeyPicker {
     Q_OBJECT
 public:
     static constexpr int kWidth = 650;
@@ -24,7 +22,7 @@ public:
 
     // Binds the picker to its editor: picks overwrite keymapType, keyCode and keyName of a copy of
     // KEYMAP and go to callback. LayoutMode is kept; nothing depends on it.
-    void SETCALLBACK(int LayoutMode, const TKEYMAP& KEYMAP, TKeyMapNotifyEvent callback);
+    void SETCALLBACK(int LayoutMode, const TKEYMAP& KEYMAP, TKeyMapNotifyEvent callback) override;
 
     // The record as the last pick left it.
     const TKEYMAP& KeyMap() const { return FKEYMAP; }
