@@ -8,8 +8,10 @@
 #include "pages/keymap/allKeyboardLayout.h"
 #include "pages/keymap/allKeyboardLayoutFN.h"
 #include "pages/keymap/allLayoutKeys.h"
+#include "pages/keymap/keymapFuncKeymap.h"
 #include "uiKeyCode.h"
 
+#include <QLineEdit>
 #include <QSvgRenderer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -196,6 +198,33 @@ TEST_F(AllKeysPickers, FrameTheKeyUnderTheMouseAndLogIt)
     }
     // The FN-layer picker also logs the leave.
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"mouse enter id: 53", "mouse enter id: 53", "mouse leave id: 53"}));
+}
+
+// The remap editor picks on these pickers: the FN-layer one for an FN-layer key in play mode.
+TEST(AllKeysPickersInTheRemapEditor, PickTheTargetKey)
+{
+    TFrameKeymapFuncKeymap editor;
+    auto* allKeys = editor.findChild<TFrameAllKeyboardLayout*>(QStringLiteral("FrameAllKeyboardLayout1"));
+    auto* fnKeys = editor.findChild<TFrameAllKeyboardLayoutFN*>(QStringLiteral("TFrameAllKeyboardLayoutFN1"));
+    ASSERT_NE(allKeys, nullptr);
+    ASSERT_NE(fnKeys, nullptr);
+    TKEYMAP f1;
+    f1.hidcode = 58;
+    f1.KeyLocation = 76;
+    f1.keymapType = 1;
+
+    editor.SETCALLBACK(0, 2, f1, {});
+    EXPECT_FALSE(fnKeys->isHidden());
+    EXPECT_TRUE(allKeys->isHidden());
+    QTest::mouseClick(fnKeys->keyButton(104), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(editor.EditKeyMap().keyCode, 158);
+    EXPECT_EQ(editor.EDKEYNAME->text(), "NKRO");
+
+    editor.SETCALLBACK(1, 2, f1, {});
+    EXPECT_TRUE(fnKeys->isHidden());
+    EXPECT_FALSE(allKeys->isHidden());
+    QTest::mouseClick(allKeys->keyButton(31), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(editor.EditKeyMap().keyCode, 95);
 }
 
 } // namespace
