@@ -7,6 +7,7 @@
 #include "pages/settings/setting.h"
 #include "pages/welcome/welcome.h"
 #include "app/uLanguageController.h"
+#include "KeymapScreenshots.h"
 #include "controls/uiSwitchButton.h"
 
 #include <QApplication>
@@ -93,6 +94,7 @@ int main(int argc, char** argv)
         window.OnBatteryData(0, 60);
         saved &= saveShot(window, folder, QStringLiteral("main_welcome_connected_%1.png").arg(QString::fromLatin1(language.suffix)));
         window.OnDeviceStatus({});
+        saved &= SaveKeymapScreenshots(folder, QString::fromLatin1(language.suffix));
         saved &= saveKeymapPickerShots([&](QWidget& widget, const QString& name) { return saveWidget(widget, folder, name); }, QString::fromLatin1(language.suffix));
     }
     window.ONGOSETTING();

@@ -114,6 +114,102 @@ You can quit app here</translation>
     </message>
 </context>
 <context>
+    <name>TFrameKeymapSetting</name>
+    <message>
+        <source>点击按钮选择功能</source>
+        <translation>Click - button - select</translation>
+    </message>
+    <message>
+        <source>宏</source>
+        <translation>Macro</translation>
+    </message>
+    <message>
+        <source>按键</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>组合键</source>
+        <translation>Combo</translation>
+    </message>
+    <message>
+        <source>鼠标</source>
+        <translation>Mouse</translation>
+    </message>
+    <message>
+        <source>文本</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>程序</source>
+        <translation>App</translation>
+    </message>
+    <message>
+        <source>禁用</source>
+        <translation>Disable</translation>
+    </message>
+    <message>
+        <source>切换配置</source>
+        <translation>Switch Profile</translation>
+    </message>
+</context>
+<context>
+    <name>TKeymapFuncFrame</name>
+    <message>
+        <source>默认</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+</context>
+<context>
+    <name>TFramekeymapFuncMacro</name>
+    <message>
+        <source>宏设置</source>
+        <translation>Macro settings</translation>
+    </message>
+    <message>
+        <source>指定宏</source>
+        <translation>Assign macro</translation>
+    </message>
+    <message>
+        <source>执行方式</source>
+        <translation>Excution way</translation>
+    </message>
+    <message>
+        <source>播放一次</source>
+        <translation>Play once</translation>
+    </message>
+    <message>
+        <source>播放多次</source>
+        <translation>play multi-times</translation>
+    </message>
+    <message>
+        <source>按下播放，再按停止</source>
+        <translation>play when press,press again to stop</translation>
+    </message>
+    <message>
+        <source>播放直到松开</source>
+        <translation>play util release</translation>
+    </message>
+</context>
+<context>
+    <name>TFrameKeymapFuncKeymap</name>
+    <message>
+        <source>改键</source>
+        <translation>Remap key</translation>
+    </message>
+    <message>
+        <source>改为按键</source>
+        <translation>Change to key</translation>
+    </message>
+</context>
+<context>
     <name>TFramekeymapFuncComboKey</name>
     <message>
         <source>组合键</source>
@@ -123,6 +219,81 @@ combination</translation>
     <message>
         <source>改为组合键</source>
         <translation>Change to combination</translation>
+    </message>
+</context>
+<context>
+    <name>TFramekeymapFuncMouse</name>
+    <message>
+        <source>鼠标设置</source>
+        <translation>Mouse settings</translation>
+    </message>
+    <message>
+        <source>改为鼠标按键</source>
+        <translation>Change to mouse button</translation>
+    </message>
+    <message>
+        <source>左键单击</source>
+        <translation>Click</translation>
+    </message>
+    <message>
+        <source>右键单击</source>
+        <translation>Right click</translation>
+    </message>
+    <message>
+        <source>中键单击</source>
+        <translation>Middle click</translation>
+    </message>
+    <message>
+        <source>滚轮向上</source>
+        <translation>Wheel up</translation>
+    </message>
+    <message>
+        <source>滚轮向下</source>
+        <translation>Wheel down</translation>
+    </message>
+</context>
+<context>
+    <name>TFramekeymapFuncText</name>
+    <message>
+        <source>文本设置</source>
+        <translation>Text Settings</translation>
+    </message>
+    <message>
+        <source>改为输入文本</source>
+        <translation>Change to text</translation>
+    </message>
+</context>
+<context>
+    <name>TFramekeymapFuncApp</name>
+    <message>
+        <source>程序</source>
+        <translation>App</translation>
+    </message>
+    <message>
+        <source>改为启动程序</source>
+        <translation>Change to launch application</translation>
+    </message>
+</context>
+<context>
+    <name>TFramekeymapFuncDisable</name>
+    <message>
+        <source>禁用</source>
+        <translation>Disable</translation>
+    </message>
+    <message>
+        <source>改为禁用此键</source>
+        <translation>Change to disable</translation>
+    </message>
+</context>
+<context>
+    <name>TFramekeymapFuncSwitchProfile</name>
+    <message>
+        <source>切换配置</source>
+        <translation>Switch profile</translation>
+    </message>
+    <message>
+        <source>改为切换配置</source>
+        <translation>Change to switch profile</translation>
     </message>
 </context>
 </TS>

@@ -17,8 +17,6 @@ constexpr int kIndicatorTop = 115;
 constexpr int kIndicatorWidth = 37;
 constexpr int kIndicatorHeight = 24;
 constexpr int kTargetTop = 145;
-constexpr int kTitlePoints = 11;
-constexpr int kTwoLineTitlePoints = 9;
 
 TMlSkinColorButton* makeIndicator(QWidget* parent, const char* name, int index)
 {
@@ -58,7 +56,11 @@ TFramekeymapFuncComboKey::TFramekeymapFuncComboKey(QWidget* parent)
     EDKEYNAME = MakeReadOnlyEdit(PANFUNCKMLEFT, "EDKEYNAME");
     EDKEYNAME->setGeometry(0, kTargetTop, kNarrowLeftWidth - 10, 30);
 
-    LBLKEYFUNCTYPE2 = MakeCaption(PANFUNCKMLEFT, "LBLKEYFUNCTYPE2", kTitlePoints, clTextGrey);
+    FTitlePlace = LBLKEYFUNCTYPE->geometry();
+    LBLKEYFUNCTYPE2 = MakeCaption(LBLKEYFUNCTYPE->parentWidget(), "LBLKEYFUNCTYPE2", LBLKEYFUNCTYPE->font().pointSize(),
+                                  LBLKEYFUNCTYPE->FontColor());
+    LBLKEYFUNCTYPE2->setAlignmentVertical(taAlignTop);
+    LBLKEYFUNCTYPE2->setGeometry(FTitlePlace.adjusted(0, FTitlePlace.height() / 2, 0, 0));
     FrameAllKeyboardLayout1 = NewFrameAllKeyboardLayout(PANFUNCKEYMAPRL);
 
     Retranslate();
@@ -77,21 +79,14 @@ const char* TFramekeymapFuncComboKey::PromptSource() const
 void TFramekeymapFuncComboKey::Retranslate()
 {
     TKeymapFuncFrame::Retranslate();
-    // A title on two lines (the English one) puts its second line under the first, in the same place,
-    // smaller so that the longer word fits beside the key name.
+    // A title on two lines (the English one) puts its second line under the first, in the same place.
     const QStringList lines = Text(TitleSource()).split(QLatin1Char('\n'));
-    const QRect place(LBLKEYFUNCTYPE->x(), 13, PANFUNCKMLEFT->width() - LBLKEYFUNCTYPE->x(), 61);
     const bool twoLines = lines.size() > 1;
-    QFont titleFont = LBLKEYFUNCTYPE->font();
-    titleFont.setPointSize(twoLines ? kTwoLineTitlePoints : kTitlePoints);
-    LBLKEYFUNCTYPE->setFont(titleFont);
-    LBLKEYFUNCTYPE2->setFont(titleFont);
+    const QRect upperHalf = FTitlePlace.adjusted(0, 0, 0, -FTitlePlace.height() / 2);
     LBLKEYFUNCTYPE->setCaption(lines.first());
     LBLKEYFUNCTYPE->setAlignmentVertical(twoLines ? taAlignBottom : taVerticalCenter);
-    LBLKEYFUNCTYPE->setGeometry(twoLines ? place.adjusted(0, 0, 0, -place.height() / 2) : place);
+    LBLKEYFUNCTYPE->setGeometry(twoLines ? upperHalf : FTitlePlace);
     LBLKEYFUNCTYPE2->setCaption(twoLines ? lines.at(1) : QString());
-    LBLKEYFUNCTYPE2->setAlignmentVertical(taAlignTop);
-    LBLKEYFUNCTYPE2->setGeometry(place.adjusted(0, place.height() / 2, 0, 0));
     LBLKEYFUNCTYPE2->setVisible(twoLines);
 }
 

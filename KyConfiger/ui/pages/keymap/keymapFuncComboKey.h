@@ -52,6 +52,7 @@ private:
     void PACKCOMBOKEYS();
     void setCombination(const TComboKeys& combo);
 
+    QRect FTitlePlace; // where the title's one line goes; two lines share it
     int32_t FModifier = 0;
     int32_t FKey1 = 0;
     int32_t Fkey2 = 0;

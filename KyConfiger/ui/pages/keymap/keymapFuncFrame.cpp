@@ -25,16 +25,11 @@ constexpr int kDefaultKeyNameWidth = 75;
 constexpr int kTitleGap = 20;
 constexpr int kButtonTop = 226;
 constexpr int kButtonHeight = 30;
+constexpr int kButtonWidth = 77;
+constexpr int kButtonGap = 6;
+constexpr TColor kButtonColour = 0x969696;
+constexpr TColor kDisabledButtonColour = 0x505050;
 constexpr int kBackSize = 25;
-
-TMlSkinPanel* makeArea(QWidget* parent, const char* name)
-{
-    auto* panel = new TMlSkinPanel(parent);
-    panel->setObjectName(QString::fromLatin1(name));
-    panel->setAlpha(0);
-    panel->setBorderAlpha(0);
-    return panel;
-}
 
 } // namespace
 
@@ -49,21 +44,24 @@ TKeymapFuncFrame::TKeymapFuncFrame(QWidget* parent, const char* name, int leftWi
 
 void TKeymapFuncFrame::CreateCommonControls(int leftWidth)
 {
-    PaNFUNCkeymapBODY = makeArea(this, "PaNFUNCkeymapBODY");
+    PaNFUNCkeymapBODY = MakeArea(this, "PaNFUNCkeymapBODY");
     PaNFUNCkeymapBODY->setGeometry(rect());
-    PANFUNCKMLEFT = makeArea(PaNFUNCkeymapBODY, "PANFUNCKMLEFT");
+    PANFUNCKMLEFT = MakeArea(PaNFUNCkeymapBODY, "PANFUNCKMLEFT");
     PANFUNCKMLEFT->setGeometry(0, 0, leftWidth, kHeight);
-    PANFUNCKEYMAPRL = makeArea(PaNFUNCkeymapBODY, "PANFUNCKEYMAPRL");
+    PANFUNCKEYMAPRL = MakeArea(PaNFUNCkeymapBODY, "PANFUNCKEYMAPRL");
     PANFUNCKEYMAPRL->setGeometry(leftWidth, 0, kWidth - leftWidth, kHeight);
 
     KEYNAME = MakeKeyNameButton(PANFUNCKMLEFT);
     KEYNAME->setGeometry(0, kHeaderTop, kDefaultKeyNameWidth, kKeyNameHeight);
 
+    // With a picker on the right the left part is narrow: the title reaches over the empty top of
+    // the right part.
     const bool narrow = leftWidth <= kNarrowLeftWidth;
-    LBLKEYFUNCTYPE = MakeCaption(PANFUNCKMLEFT, "LBLKEYFUNCTYPE", narrow ? 11 : 14, clTextGrey);
+    LBLKEYFUNCTYPE = MakeCaption(narrow ? static_cast<QWidget*>(PaNFUNCkeymapBODY) : PANFUNCKMLEFT, "LBLKEYFUNCTYPE",
+                                 narrow ? 12 : 14, clTextGrey);
     LBLKEYFUNCTYPE->setAlignmentVertical(taVerticalCenter);
-    const int titleLeft = kDefaultKeyNameWidth + (narrow ? 8 : kTitleGap);
-    LBLKEYFUNCTYPE->setGeometry(titleLeft, 13, narrow ? leftWidth - titleLeft : 200, 61);
+    LBLKEYFUNCTYPE->setIsAutoSize(true);
+    LBLKEYFUNCTYPE->setGeometry(kDefaultKeyNameWidth + kTitleGap, 13, 200, 61);
 
     LBLKMFUNCFORKEYNAME = MakeCaption(PANFUNCKMLEFT, "LBLKMFUNCFORKEYNAME", 10, clTextGrey);
     LBLKMFUNCFORKEYNAME->setGeometry(0, 90, leftWidth, 22);
@@ -78,19 +76,24 @@ void TKeymapFuncFrame::CreateCommonControls(int leftWidth)
     BTNGOBACK->setGeometry(kWidth - kBackSize - 10, 8, kBackSize, kBackSize);
     connect(BTNGOBACK, &TMlSkinColorButton::Click, this, [this] { onGOBACK(); });
 
-    // Default, Undo and Save in one row at the foot of the left part.
-    const int gap = narrow ? 5 : 6;
-    const int buttonWidth = narrow ? (leftWidth - 2 * gap) / 3 : 77;
-    TuiButton** buttons[] = {&BDEFAULT, &BUNDO, &BSAVE};
-    const char* names[] = {"BDEFAULT", "BUNDO", "BSAVE"};
-    for (int i = 0; i < 3; ++i) {
-        *buttons[i] = MakeActionButton(PANFUNCKMLEFT, names[i]);
-        (*buttons[i])->setGeometry(i * (buttonWidth + gap), kButtonTop, buttonWidth, kButtonHeight);
+    // Default, Undo and Save in one row at the foot of the left part; in a narrow one Save goes below.
+    BDEFAULT = MakeActionButton(PANFUNCKMLEFT, "BDEFAULT");
+    BUNDO = MakeActionButton(PANFUNCKMLEFT, "BUNDO");
+    BSAVE = MakeActionButton(PANFUNCKMLEFT, "BSAVE");
+    if (narrow) {
+        const int half = (leftWidth - 10 - kButtonGap) / 2;
+        BDEFAULT->setGeometry(0, kButtonTop - kButtonHeight - kButtonGap, half, kButtonHeight);
+        BUNDO->setGeometry(half + kButtonGap, BDEFAULT->y(), half, kButtonHeight);
+        BSAVE->setGeometry(0, kButtonTop, leftWidth - 10, kButtonHeight);
+    } else {
+        BDEFAULT->setGeometry(0, kButtonTop, kButtonWidth, kButtonHeight);
+        BUNDO->setGeometry(kButtonWidth + kButtonGap, kButtonTop, kButtonWidth, kButtonHeight);
+        BSAVE->setGeometry(2 * (kButtonWidth + kButtonGap), kButtonTop, kButtonWidth, kButtonHeight);
     }
     connect(BDEFAULT, &TuiButton::OnClick, this, [this] { onDEFAULT(); });
     connect(BUNDO, &TuiButton::OnClick, this, [this] { onUNDO(); });
     connect(BSAVE, &TuiButton::OnClick, this, [this] { onSAVE(); });
-    BUNDO->setEnabled(false);
+    SetUndoEnabled(false);
 }
 
 int TKeymapFuncFrame::KeyNameWidth(int length)
@@ -145,7 +148,7 @@ void TKeymapFuncFrame::BindCommon(const TKEYMAP& KEYMAP, TKeyMapNotifyEvent call
     FEditKEYMAP = KEYMAP;
     ClearUndo();
     KEYNAME->setText(KeyNameOfHidCode(FKEYMAP.hidcode, false));
-    BUNDO->setEnabled(false);
+    SetUndoEnabled(false);
 }
 
 TKEYMAP TKeymapFuncFrame::DefaultKeyMap() const
@@ -173,7 +176,13 @@ void TKeymapFuncFrame::ClearUndo()
 
 void TKeymapFuncFrame::RefreshUndoButton()
 {
-    BUNDO->setEnabled(UndoCount() > 0);
+    SetUndoEnabled(UndoCount() > 0);
+}
+
+void TKeymapFuncFrame::SetUndoEnabled(bool enabled)
+{
+    BUNDO->setEnabled(enabled);
+    BUNDO->setBNormalColor(enabled ? kButtonColour : kDisabledButtonColour);
 }
 
 void TKeymapFuncFrame::SizeKeyNameByLength()

@@ -109,6 +109,8 @@ protected:
     void ClearUndo();
     // BUNDO enabled exactly while the undo stack holds an entry.
     void RefreshUndoButton();
+    // BUNDO enabled or not, drawn dark while disabled.
+    void SetUndoEnabled(bool enabled);
     // KEYNAME's width by the key name's length and LBLKEYFUNCTYPE 20 pixels to its right.
     void SizeKeyNameByLength();
     // KEYNAME keeps its width; its font (and hot-state font) is 11 points for a target name of 9 or

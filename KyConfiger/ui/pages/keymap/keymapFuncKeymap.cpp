@@ -1,6 +1,5 @@
 #include "pages/keymap/keymapFuncKeymap.h"
 
-#include "controls/uiButton.h"
 #include "pages/keymap/keymapFuncStyle.h"
 #include "pages/keymap/keymapKeyPicker.h"
 #include "uiKeyCode.h"
@@ -52,7 +51,7 @@ void TFrameKeymapFuncKeymap::SETCALLBACK(int mode, int layoutType, const TKEYMAP
     const bool fnPicker = FMode == 0 && FlayoutType == 2;
     TFrameAllKeyboardLayoutFN1->setVisible(fnPicker);
     FrameAllKeyboardLayout1->setVisible(!fnPicker);
-    BUNDO->setEnabled(false);
+    SetUndoEnabled(false);
 }
 
 void TFrameKeymapFuncKeymap::onKEYPICKED(QObject*, TKEYMAP KeyMap, bool)

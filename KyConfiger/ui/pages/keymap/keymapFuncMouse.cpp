@@ -4,7 +4,6 @@
 #include "pages/keymap/keymapFuncStyle.h"
 
 #include <QLineEdit>
-#include <QSignalBlocker>
 
 namespace {
 
@@ -16,16 +15,15 @@ constexpr int kItemCount = 5;
 } // namespace
 
 TFramekeymapFuncMouse::TFramekeymapFuncMouse(QWidget* parent)
-    : TKeymapFuncFrame(parent, "TFramekeymapFuncMouse", 400, TNotifyRule::OutsidePlayMode)
+    : TKeymapFuncValueList(parent, "TFramekeymapFuncMouse", TNotifyRule::OutsidePlayMode, true, kmtMouse,
+                           &TKEYMAP::mouseButton)
 {
     EDKEYNAME = MakeReadOnlyEdit(PANFUNCKMLEFT, "EDKEYNAME");
     EDKEYNAME->hide();
-    mouselist = MakeSkinList(PANFUNCKMLEFT, "mouselist");
-    mouselist->setGeometry(0, 115, 240, 30);
+    mouselist = MakeValueList("mouselist");
     for (int i = 0; i < kItemCount; ++i)
         mouselist->addItem(QString());
     mouselist->setCurrentIndex(-1);
-    connect(mouselist, &QComboBox::activated, this, [this] { onMouseButtonChange(); });
     Retranslate();
 }
 
@@ -68,26 +66,10 @@ void TFramekeymapFuncMouse::SETCALLBACK(int mode, const TKEYMAP& KEYMAP, TKeyMap
 
 void TFramekeymapFuncMouse::REFRESHVIEW()
 {
-    const QSignalBlocker detached(mouselist);
-    if (FEditKEYMAP.keymapType == kmtRemap)
-        mouselist->setCurrentIndex(-1);
-    else if (FEditKEYMAP.keymapType == kmtMouse)
-        mouselist->setCurrentIndex(mouselist->IndexOfValue(FEditKEYMAP.mouseButton));
-    // Any other function leaves the selection where it is.
-    RefreshUndoButton();
+    ShowValue();
 }
 
 void TFramekeymapFuncMouse::onMouseButtonChange()
 {
-    const int item = mouselist->currentIndex();
-    if (item < 0)
-        return;
-    const int value = mouselist->ItemValue(item);
-    if (FEditKEYMAP.keymapType != kmtMouse || FEditKEYMAP.mouseButton != value) {
-        RecordUndo();
-        FEditKEYMAP = DefaultKeyMap();
-        FEditKEYMAP.keymapType = kmtMouse;
-        FEditKEYMAP.mouseButton = value;
-    }
-    REFRESHVIEW();
+    ChooseValue();
 }

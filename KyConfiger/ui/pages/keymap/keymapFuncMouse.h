@@ -2,11 +2,11 @@
 // TFramekeymapFuncMouse: the mouse editor (keymapType 2). The key clicks a mouse button or turns the
 // wheel one step.
 
-#include "pages/keymap/keymapFuncFrame.h"
+#include "pages/keymap/keymapFuncValueList.h"
 
 class TMlSkinComboBox;
 
-class TFramekeymapFuncMouse : public TKeymapFuncFrame {
+class TFramekeymapFuncMouse : public TKeymapFuncValueList {
     Q_OBJECT
 public:
     explicit TFramekeymapFuncMouse(QWidget* parent = nullptr);

@@ -8,13 +8,12 @@
 #include <QSignalBlocker>
 
 TFramekeymapFuncMultimedia::TFramekeymapFuncMultimedia(QWidget* parent)
-    : TKeymapFuncFrame(parent, "TFramekeymapFuncMultimedia", 400, TNotifyRule::Always, false)
+    : TKeymapFuncValueList(parent, "TFramekeymapFuncMultimedia", TNotifyRule::Always, false, kmtMultimedia,
+                           &TKEYMAP::multimediaCode)
 {
     EDKEYNAME = MakeReadOnlyEdit(PANFUNCKMLEFT, "EDKEYNAME");
     EDKEYNAME->hide();
-    kylist = MakeSkinList(PANFUNCKMLEFT, "kylist");
-    kylist->setGeometry(0, 115, 240, 30);
-    connect(kylist, &QComboBox::activated, this, [this] { onVALUEChange(); });
+    kylist = MakeValueList("kylist");
     Retranslate();
 }
 
@@ -56,25 +55,10 @@ void TFramekeymapFuncMultimedia::SETCALLBACK(const TKEYMAP& KEYMAP, TKeyMapNotif
 
 void TFramekeymapFuncMultimedia::REFRESHVIEW()
 {
-    const QSignalBlocker detached(kylist);
-    if (FEditKEYMAP.keymapType == kmtRemap)
-        kylist->setCurrentIndex(-1);
-    else if (FEditKEYMAP.keymapType == kmtMultimedia)
-        kylist->setCurrentIndex(kylist->IndexOfValue(FEditKEYMAP.multimediaCode));
-    RefreshUndoButton();
+    ShowValue();
 }
 
 void TFramekeymapFuncMultimedia::onVALUEChange()
 {
-    const int item = kylist->currentIndex();
-    if (item < 0)
-        return;
-    const int value = kylist->ItemValue(item);
-    if (FEditKEYMAP.keymapType != kmtMultimedia || FEditKEYMAP.multimediaCode != value) {
-        RecordUndo();
-        FEditKEYMAP = DefaultKeyMap();
-        FEditKEYMAP.keymapType = kmtMultimedia;
-        FEditKEYMAP.multimediaCode = value;
-    }
-    REFRESHVIEW();
+    ChooseValue();
 }

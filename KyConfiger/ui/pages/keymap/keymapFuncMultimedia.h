@@ -3,11 +3,11 @@
 // and media keys of the key-code table (a usage of the USB HID consumer page). No button of the
 // chooser opens it; it follows the editors' protocol all the same. Its texts are not translated.
 
-#include "pages/keymap/keymapFuncFrame.h"
+#include "pages/keymap/keymapFuncValueList.h"
 
 class TMlSkinComboBox;
 
-class TFramekeymapFuncMultimedia : public TKeymapFuncFrame {
+class TFramekeymapFuncMultimedia : public TKeymapFuncValueList {
     Q_OBJECT
 public:
     // Virtual-key codes of the key-code table rows the list offers (browser back .. launch app 1).

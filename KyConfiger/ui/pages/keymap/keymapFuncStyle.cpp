@@ -2,6 +2,7 @@
 
 #include "controls/mlSkin/MlSkinColorButton.h"
 #include "controls/mlSkin/MlSkinComboBox.h"
+#include "controls/mlSkin/MlSkinPanel.h"
 #include "controls/uiButton.h"
 #include "controls/uiPanel.h"
 
@@ -17,6 +18,15 @@ QFont pointFont(const QFont& base, int points)
 }
 
 } // namespace
+
+TMlSkinPanel* MakeArea(QWidget* parent, const char* name)
+{
+    auto* panel = new TMlSkinPanel(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setAlpha(0);
+    panel->setBorderAlpha(0);
+    return panel;
+}
 
 TMlSkinColorButton* MakeKeyNameButton(QWidget* parent)
 {

@@ -8,9 +8,12 @@ class QLineEdit;
 class QWidget;
 class TMlSkinColorButton;
 class TMlSkinComboBox;
+class TMlSkinPanel;
 class TuiButton;
 class TuiPanel;
 
+// A transparent panel without border that holds other controls.
+TMlSkinPanel* MakeArea(QWidget* parent, const char* name);
 // The field that shows the selected key's name: an outlined skin colour button without a click
 // action, text centred in grey at 11 points.
 TMlSkinColorButton* MakeKeyNameButton(QWidget* parent);

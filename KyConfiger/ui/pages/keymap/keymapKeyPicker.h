@@ -13,7 +13,6 @@
 #include <QWidget>
 
 class TKeymapKeyPicker : public QWidget {
-    Q_OBJECT
 public:
     // Keeps the event, a copy of KEYMAP (each pick overwrites its keymapType, keyCode and keyName) and
     // the layer the editor works on (1 default, 2 FN).

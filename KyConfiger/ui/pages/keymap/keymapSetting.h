@@ -143,7 +143,7 @@ private:
     TFramekeymapFuncMultimedia* FFramekeymapFuncMultimedia = nullptr; // never opened
     TFramekeymapFuncSwitchProfile* FFramekeymapFuncSwitchProfile = nullptr;
     TFramekeymapFuncText* FFramekeymapFuncText = nullptr;
-    std::array<QWidget*, kFrameSlots> FFRAMES{};
+    std::array<TKeymapFuncFrame*, kFrameSlots> FFRAMES{};
     int32_t FDisablePos = 0;
     int32_t FProfilePos = 0;
 };
