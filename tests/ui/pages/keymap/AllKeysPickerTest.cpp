@@ -16,6 +16,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
@@ -132,6 +133,20 @@ TEST(AllLayoutKeys, SitOverTheKeysOfBothPictures)
             EXPECT_EQ(picture.boundsOnElement(id), QRectF(place.left, place.top, place.width, place.height))
                 << image << " K" << place.number;
         }
+    }
+}
+
+// The FN-layer picture lights exactly the keys the FN-layer picker offers.
+TEST(AllLayoutKeys, FnPictureLightsTheOfferedKeys)
+{
+    const QImage picture = TMlSkinImages::instance().image(QStringLiteral("keyboardlayoutall_fn_extend_640"));
+    const std::vector<int>& offered = AllLayoutFNKeyNumbers();
+    const double yScale = picture.height() / 182.0; // drawn in the panel's units, stored 180 high
+    for (const TAllKeyPlace& place : AllLayoutKeyPlaces()) {
+        const QPoint capCorner(place.left + 5, int((place.top + 5) * yScale));
+        const bool lit = qGray(picture.pixel(capCorner)) > 60;
+        const bool isOffered = std::find(offered.begin(), offered.end(), place.number) != offered.end();
+        EXPECT_EQ(lit, isOffered) << "K" << place.number;
     }
 }
 
