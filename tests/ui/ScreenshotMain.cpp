@@ -3,6 +3,7 @@
 #include "app/frmHeader.h"
 #include "app/frmMain.h"
 #include "pages/keymap/keymapUnit.h"
+#include "pages/keymap/KeymapPickerShots.h"
 #include "pages/settings/keyMapHint.h"
 #include "pages/settings/setting.h"
 #include "pages/welcome/welcome.h"
@@ -114,6 +115,7 @@ int main(int argc, char** argv)
         saved &= saveShot(window, folder, QStringLiteral("main_welcome_connected_%1.png").arg(QString::fromLatin1(language.suffix)));
         window.OnDeviceStatus({});
         saved &= SaveKeymapScreenshots(folder, QString::fromLatin1(language.suffix));
+        saved &= saveKeymapPickerShots([&](QWidget& widget, const QString& name) { return saveWidget(widget, folder, name); }, QString::fromLatin1(language.suffix));
     }
     window.ONGOSETTING();
     window.FrameSETTING1->SHOWKEYMAPHINT(4, QStringLiteral("Mouse Left Click"), 200, 200, 0, 0, true);

@@ -342,7 +342,8 @@ You can quit app here</translation>
     <name>TFramekeymapFuncComboKey</name>
     <message>
         <source>组合键</source>
-        <translation>Key combination</translation>
+        <translation>Key
+combination</translation>
     </message>
     <message>
         <source>改为组合键</source>

@@ -1,6 +1,7 @@
 #include "pictures/uKeyboardPicture.h"
 
 #include "controls/mlSkin/MlSkinColorButton.h"
+#include "pictures/uKeyButtons.h"
 #include "pictures/uKeyPositions.h"
 #include "uiKeyCode.h"
 #include "controls/uiPanel.h"
@@ -10,11 +11,6 @@
 namespace {
 
 constexpr TColor kKeyPressedColor = 0x3854FF;
-constexpr TColor kBorderRed = 0x0000FF;   // at rest (no sides drawn) and while the mouse button is down
-constexpr TColor kBorderHover = 0x000080; // dark red around the key under the pointer
-
-constexpr TSides kNoSides{false, false, false, false};
-constexpr TSides kAllSides{true, true, true, true};
 
 constexpr int kBadgeWidth = 9;
 constexpr int kBadgeHeight = 7;
@@ -37,38 +33,24 @@ TKeyboardPicture::TKeyboardPicture(QWidget* parent, const QString& panelName, co
     FPanel->setBackgroundImage(image);
     FPanel->setGeometry(rect());
     for (const TKeyButtonPlace& place : KeyButtonPlaces())
-        createKeyButton(place.position, place.left, place.top, place.width);
+        addKeyButton(place.position, place.left, place.top, place.width);
 }
 
-TMlSkinColorButton* TKeyboardPicture::createKeyButton(int position, int left, int top, int width)
+TMlSkinColorButton* TKeyboardPicture::addKeyButton(int position, int left, int top, int width)
 {
-    auto* key = new TMlSkinColorButton(FPanel);
-    key->setObjectName(QStringLiteral("K%1").arg(position));
-    key->setGeometry(left, top, width, kKeyButtonHeight);
-    key->setAlpha(0);
-    key->setPressedColor(kKeyPressedColor);
-    key->setBorderColor(kBorderRed);
-    key->setBorderSides(kNoSides);
-    key->setRoundFrame(false);
-    key->setCursor(Qt::PointingHandCursor);
+    auto* key = createKeyButton(FPanel, position, QRect(left, top, width, kKeyButtonHeight), 0, kKeyPressedColor);
     connect(key, &TMlSkinColorButton::Click, this, [this, key] { ONSELECTKEY(key); });
     connect(key, &TMlSkinColorButton::MouseEnter, this, [this, key] { onKeyEnter(key); });
     connect(key, &TMlSkinColorButton::MouseLeave, this, [this, key] { onKeyLeave(key); });
-    connect(key, &TMlSkinColorButton::MouseDown, key, [key] { key->setBorderColor(kBorderRed); });
-    connect(key, &TMlSkinColorButton::MouseUp, key, [key] { key->setBorderColor(kBorderHover); });
+    connect(key, &TMlSkinColorButton::MouseDown, key, [key] { showKeyPressed(key); });
+    connect(key, &TMlSkinColorButton::MouseUp, key, [key] { showKeyReleased(key); });
     return key;
 }
 
 int TKeyboardPicture::positionOfKeyButton(const QObject* object)
 {
-    if (qobject_cast<const TMlSkinColorButton*>(object) == nullptr)
-        return -1;
-    const QString name = object->objectName();
-    if (!name.startsWith(QLatin1Char('K')))
-        return -1;
-    bool ok = false;
-    const int position = name.mid(1).toInt(&ok);
-    return ok && position >= 0 && position < kKeyPositionsPerLayer ? position : -1;
+    const int position = keyButtonNumber(object);
+    return position < kKeyPositionsPerLayer ? position : -1;
 }
 
 TMlSkinColorButton* TKeyboardPicture::keyButton(int position) const
@@ -104,8 +86,7 @@ void TKeyboardPicture::onKeyEnter(TMlSkinColorButton* key)
     // A disabled key still hears the pointer arrive; the pictures ignore it like a click.
     if (!key->isEnabled())
         return;
-    key->setBorderColor(kBorderHover);
-    key->setBorderSides(kAllSides);
+    showKeyHover(key);
     if (!FShowCallback)
         return;
     const int keyLocation = keyLocationOf(key);
@@ -118,7 +99,7 @@ void TKeyboardPicture::onKeyLeave(TMlSkinColorButton* key)
 {
     if (!key->isEnabled())
         return;
-    key->setBorderSides(kNoSides);
+    hideKeyHover(key);
     if (!FShowCallback)
         return;
     const int keyLocation = keyLocationOf(key);

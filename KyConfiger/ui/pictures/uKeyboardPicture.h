@@ -49,7 +49,7 @@ protected:
     TuiPanel* backgroundPanel() const { return FPanel; }
 
 private:
-    TMlSkinColorButton* createKeyButton(int position, int left, int top, int width);
+    TMlSkinColorButton* addKeyButton(int position, int left, int top, int width);
     int keyLocationOf(const QObject* key) const;
     TuiPanel* badgeFor(size_t childIndex, const QWidget* key);
 

@@ -1,12 +1,12 @@
 // The own controls: sizes, state colours, autosize, caption drawing and the switch's hit test.
 #include "LogCapture.h"
+#include "PointerEvents.h"
 #include "controls/mlSkin/MlSkinColorButton.h"
 #include "controls/mlSkin/MlSkinLabel.h"
 #include "controls/uiButton.h"
 #include "controls/uiPanel.h"
 #include "controls/uiSwitchButton.h"
 
-#include <QEnterEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -27,18 +27,6 @@ std::unique_ptr<TuiButton> loadedButton(bool filled)
     button->setBRoundFrame(filled);
     button->Loaded();
     return button;
-}
-
-void pointerEnters(QWidget* widget)
-{
-    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-    QApplication::sendEvent(widget, &enter);
-}
-
-void pointerLeaves(QWidget* widget)
-{
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(widget, &leave);
 }
 
 QColor pixelAt(QWidget& widget, QPoint point)

@@ -1,5 +1,6 @@
 // The keyboard pictures: the position table, picking keys on both layers, the key under the pointer and
 // the badges of changed keys.
+#include "PointerEvents.h"
 #include "pictures/TavKeyboardDefaultLayout.h"
 #include "pictures/TavKeyboardFNLayout.h"
 #include "controls/mlSkin/MlSkinColorButton.h"
@@ -8,7 +9,6 @@
 #include "uiKeyCode.h"
 #include "controls/uiPanel.h"
 
-#include <QEnterEvent>
 #include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -95,16 +95,6 @@ protected:
     static void click(TKeyboardPicture& picture, int position)
     {
         QTest::mouseClick(picture.keyButton(position), Qt::LeftButton, {}, QPoint(10, 10));
-    }
-    static void pointerEnters(QWidget* widget)
-    {
-        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-        QApplication::sendEvent(widget, &enter);
-    }
-    static void pointerLeaves(QWidget* widget)
-    {
-        QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(widget, &leave);
     }
 
     // The visible badges of a picture, by the name of their key.
