@@ -7,6 +7,7 @@
 #include "pages/welcome/welcome.h"
 #include "app/uLanguageController.h"
 #include "controls/uiSwitchButton.h"
+#include "pages/macro/MacroScreenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -96,5 +97,6 @@ int main(int argc, char** argv)
     window.ONGOSETTING();
     window.FrameSETTING1->SHOWKEYMAPHINT(4, QStringLiteral("Mouse Left Click"), 200, 200, 0, 0, true);
     saved &= saveWidget(*window.FrameSETTING1->KeyMapHint(), folder, QStringLiteral("key_hint.png"));
+    saved &= SaveMacroPageShots(window, folder);
     return saved ? 0 : 1;
 }

@@ -131,13 +131,23 @@ TEST_F(InputHook, LoadsTheLibraryOnceAndKeepsItForTheLastComponent)
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(InputHook, TheLibraryIsFoundByItsBareNameOnTheLoadersPath)
+TEST_F(InputHook, ABareNameIsLookedForBesideTheProgramThenOnTheLoadersPath)
 {
+    // Beside the test program lies the system's own hook library, found before the simulated one
+    // that the loader's path also offers under the same name.
     platform::setHookLibraryName(platform::kHookLibraryName);
-    TuiHook hook;
-    EXPECT_TRUE(hook.DLLLoaded());
-    hook.StartHookKeyboard();
-    EXPECT_TRUE(SimHook_KeyboardHooked());
+    {
+        TuiHook hook;
+        EXPECT_TRUE(hook.DLLLoaded());
+        hook.StartHookKeyboard();
+        EXPECT_FALSE(SimHook_KeyboardHooked());
+    }
+    // A name found on the loader's path only: the simulated copy that lacks a function, so it is
+    // found (no message) and refused.
+    platform::setHookLibraryName("libuiHookPartial.so");
+    TuiHook partial;
+    EXPECT_FALSE(partial.DLLLoaded());
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(InputHook, AMissingLibraryShowsItsMessageAtEveryCreationAndHooksNothing)

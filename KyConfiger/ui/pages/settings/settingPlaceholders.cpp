@@ -1,6 +1,7 @@
 #include "pages/settings/settingPlaceholders.h"
 
 #include "controls/mlSkin/MlSkinLabel.h"
+#include "pages/macro/macro.h"
 
 
 namespace {
@@ -77,8 +78,6 @@ TSettingSubPageFactory DefaultSettingSubPages()
         },
         [](QWidget* parent) -> TLightStartSubPage* { return new TPlaceholderLightStart(parent); },
         [](QWidget* parent) -> TLightEditorSubPage* { return new TPlaceholderLightEditor(parent); },
-        [](QWidget* parent) -> TMacroSubPage* {
-            return new TPlaceholderPage(parent, QStringLiteral("FrameMacro1"), QStringLiteral("Macro"));
-        },
+        [](QWidget* parent) -> TMacroSubPage* { return new TFrameMacro(parent); },
     };
 }
