@@ -142,12 +142,13 @@ bool THookEventFilter::FilterWheel(const QWheelEvent& event)
     return CallMouse(KY_WM_MOUSEWHEEL, mouseRecord(event, high << 16));
 }
 
-bool THookEventFilter::CallKeyboard(uint32_t message, const KyKeyboardHookEvent& record)
+template <class Proc, class Record>
+bool THookEventFilter::Call(const Hook<Proc>& installed, uint32_t message, const Record& record)
 {
-    KeyboardHook hook;
+    Hook<Proc> hook;
     {
         std::lock_guard lock(FLock);
-        hook = FKeyboard;
+        hook = installed;
     }
     if (!hook.callback)
         return false;
@@ -156,16 +157,12 @@ bool THookEventFilter::CallKeyboard(uint32_t message, const KyKeyboardHookEvent&
     return swallow != 0;
 }
 
+bool THookEventFilter::CallKeyboard(uint32_t message, const KyKeyboardHookEvent& record)
+{
+    return Call(FKeyboard, message, record);
+}
+
 bool THookEventFilter::CallMouse(uint32_t message, const KyMouseHookEvent& record)
 {
-    MouseHook hook;
-    {
-        std::lock_guard lock(FLock);
-        hook = FMouse;
-    }
-    if (!hook.callback)
-        return false;
-    int32_t swallow = 0;
-    hook.callback(hook.owner, 0, message, &record, &swallow);
-    return swallow != 0;
+    return Call(FMouse, message, record);
 }

@@ -35,14 +35,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct KeyboardHook {
-        KyKeyboardHookProc callback = nullptr;
+    template <class Proc>
+    struct Hook {
+        Proc callback = nullptr;
         void* owner = nullptr;
     };
-    struct MouseHook {
-        KyMouseHookProc callback = nullptr;
-        void* owner = nullptr;
-    };
+    using KeyboardHook = Hook<KyKeyboardHookProc>;
+    using MouseHook = Hook<KyMouseHookProc>;
 
     bool FilterKey(const QKeyEvent& event);
     bool FilterMouse(QEvent::Type type, const QMouseEvent& event);
@@ -50,6 +49,8 @@ private:
     // Hands one record to the hook installed now; true when the callback swallowed it.
     bool CallKeyboard(uint32_t message, const KyKeyboardHookEvent& record);
     bool CallMouse(uint32_t message, const KyMouseHookEvent& record);
+    template <class Proc, class Record>
+    bool Call(const Hook<Proc>& installed, uint32_t message, const Record& record);
 
     std::mutex FLock; // guards the two hooks
     KeyboardHook FKeyboard;

@@ -63,34 +63,42 @@ HookLibrary& library()
     return instance;
 }
 
+// Sets one hook of the filter, made and installed first when needed.
+template <class Proc>
+int32_t enable(void (THookEventFilter::*set)(Proc, void*), Proc callback, void* owner)
+{
+    THookEventFilter* filter = library().InstalledFilter();
+    if (!filter)
+        return 0;
+    (filter->*set)(callback, owner);
+    return 1;
+}
+
+template <class Proc>
+void disable(void (THookEventFilter::*set)(Proc, void*))
+{
+    if (THookEventFilter* filter = library().Filter())
+        (filter->*set)(nullptr, nullptr);
+}
+
 } // namespace
 
 KY_HOOK_EXPORT int32_t EnableKeyboardHook(KyKeyboardHookProc callback, void* owner, uint32_t)
 {
-    THookEventFilter* filter = library().InstalledFilter();
-    if (!filter)
-        return 0;
-    filter->SetKeyboardHook(callback, owner);
-    return 1;
+    return enable(&THookEventFilter::SetKeyboardHook, callback, owner);
 }
 
 KY_HOOK_EXPORT void DisableKeyboardHook(void)
 {
-    if (THookEventFilter* filter = library().Filter())
-        filter->SetKeyboardHook(nullptr, nullptr);
+    disable(&THookEventFilter::SetKeyboardHook);
 }
 
 KY_HOOK_EXPORT int32_t EnableMouseHook(KyMouseHookProc callback, void* owner, uint32_t)
 {
-    THookEventFilter* filter = library().InstalledFilter();
-    if (!filter)
-        return 0;
-    filter->SetMouseHook(callback, owner);
-    return 1;
+    return enable(&THookEventFilter::SetMouseHook, callback, owner);
 }
 
 KY_HOOK_EXPORT void DisableMouseHook(void)
 {
-    if (THookEventFilter* filter = library().Filter())
-        filter->SetMouseHook(nullptr, nullptr);
+    disable(&THookEventFilter::SetMouseHook);
 }

@@ -97,6 +97,6 @@ int main(int argc, char** argv)
     window.ONGOSETTING();
     window.FrameSETTING1->SHOWKEYMAPHINT(4, QStringLiteral("Mouse Left Click"), 200, 200, 0, 0, true);
     saved &= saveWidget(*window.FrameSETTING1->KeyMapHint(), folder, QStringLiteral("key_hint.png"));
-    saved &= SaveMacroPageShots(window, folder);
+    saved &= SaveMacroPageShots(window, [&](QWidget& shot, const QString& name) { return saveWidget(shot, folder, name); });
     return saved ? 0 : 1;
 }

@@ -8,7 +8,6 @@
 #include "uMacro.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,22 +16,9 @@
 
 #include <linux/input-event-codes.h>
 
-#include <cstdio>
 #include <thread>
 
 namespace {
-
-bool save(QWidget& widget, const QDir& folder, const QString& name)
-{
-    QCoreApplication::processEvents();
-    const QString path = folder.filePath(name);
-    if (!widget.grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
 
 // A key as the window system hands it to the window: its evdev code + 8 as the native scan code.
 void typeKey(QWindow* window, Qt::Key key, int evdev, bool down)
@@ -56,7 +42,7 @@ void recordCtrlC(TTavrondCFG& window, TFrameMacro& page)
 
 } // namespace
 
-bool SaveMacroPageShots(TTavrondCFG& window, const QDir& folder)
+bool SaveMacroPageShots(TTavrondCFG& window, const TSaveShot& save)
 {
     bool saved = true;
     TMacroClass* library = window.GetGL()->MacroClass();
@@ -73,7 +59,7 @@ bool SaveMacroPageShots(TTavrondCFG& window, const QDir& folder)
         window.ONGOMACRO();
         auto* page = static_cast<TFrameMacro*>(window.FrameSETTING1->MacroPage());
         const QString suffix = QString::fromLatin1(language.suffix);
-        saved &= save(window, folder, QStringLiteral("macro_empty_%1.png").arg(suffix));
+        saved &= save(window, QStringLiteral("macro_empty_%1.png").arg(suffix));
 
         page->EDMACRONAME->setText(QStringLiteral("Copy text"));
         page->ONNEWMACRO();
@@ -85,7 +71,7 @@ bool SaveMacroPageShots(TTavrondCFG& window, const QDir& folder)
         recordCtrlC(window, *page);
         page->RECLIST->setCurrentRow(2);
         page->ONRECITEMSEL(2);
-        saved &= save(window, folder, QStringLiteral("macro_recorded_%1.png").arg(suffix));
+        saved &= save(window, QStringLiteral("macro_recorded_%1.png").arg(suffix));
     }
     return saved;
 }

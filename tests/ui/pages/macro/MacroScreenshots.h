@@ -1,7 +1,14 @@
 #pragma once
 // Renders the macro page to PNG files in both languages: empty, and with a recorded macro.
 
-class QDir;
+#include <QString>
+
+#include <functional>
+
+class QWidget;
 class TTavrondCFG;
 
-bool SaveMacroPageShots(TTavrondCFG& window, const QDir& folder);
+// Saves a picture of the widget under the file name; false when it could not be written.
+using TSaveShot = std::function<bool(QWidget& widget, const QString& name)>;
+
+bool SaveMacroPageShots(TTavrondCFG& window, const TSaveShot& save);
