@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <linux/input-event-codes.h>
@@ -170,7 +171,7 @@ TEST_F(MacroPageTest, RecordedDelaysFollowTheDelayType)
 TEST_F(MacroPageTest, RecordingDisablesTheAreasAndStoppingGivesThemBack)
 {
     const QString id = addMacro(QStringLiteral("M"), {key(HID_B, 1), key(HID_B, 0)});
-    page->MARECORDMouseDown();
+    QTest::mousePress(page->MARECORD->innerButton(), Qt::LeftButton); // acts on the press
     EXPECT_TRUE(SimHook_KeyboardHooked());
     for (QWidget* area : {page->PANMACROLIST, page->PANMACRODELAY, page->PANMACRONAME, page->PANMACROOP,
                           page->PANMACROITEMLIST, page->PANDELAY})
@@ -183,7 +184,7 @@ TEST_F(MacroPageTest, RecordingDisablesTheAreasAndStoppingGivesThemBack)
     setDelayType(page->CKRECORDDELAY); // disabled while recording: no effect
     hookKeys({{VK_A, true, 500}, {VK_A, true, 530}, {VK_A, true, 560}, {VK_A, false, 2500}});
     EXPECT_EQ(page->RECLIST->count(), 2);
-    page->MACROSTOPRECMouseDown();
+    QTest::mousePress(page->MACROSTOPREC->innerButton(), Qt::LeftButton);
     EXPECT_FALSE(SimHook_KeyboardHooked());
     EXPECT_EQ(stepsOf(id), (std::vector<TMACROITEM>{key(HID_A, 1), key(HID_A, 0)}));
     EXPECT_EQ(page->RecState(), 0);
