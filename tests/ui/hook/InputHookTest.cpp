@@ -142,11 +142,11 @@ TEST_F(InputHook, ABareNameIsLookedForBesideTheProgramThenOnTheLoadersPath)
         hook.StartHookKeyboard();
         EXPECT_FALSE(SimHook_KeyboardHooked());
     }
-    // A name found on the loader's path only: the simulated copy that lacks a function, so it is
-    // found (no message) and refused.
-    platform::setHookLibraryName("libuiHookPartial.so");
-    TuiHook partial;
-    EXPECT_FALSE(partial.DLLLoaded());
+    // A name found on the loader's path only (the C library, which the loader finds without any
+    // path of this program's): found, so no message, and refused for lack of the hook functions.
+    platform::setHookLibraryName("libc.so.6");
+    TuiHook other;
+    EXPECT_FALSE(other.DLLLoaded());
     EXPECT_TRUE(messages.empty());
 }
 
