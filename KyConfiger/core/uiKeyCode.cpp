@@ -69,7 +69,7 @@ constexpr ConstantRow kMainRows[] = {
     {163, "VK_RCONTROL", 228, "R CTRL", E1},
     {164, "VK_LMENU", 226, "L ALT"},
     {165, "VK_RMENU", 230, "R ALT", E1},
-    // Browser and media keys: HID code = consumer-page usage.
+    // Browser and media keys (kConsumerKeys): HID code = consumer-page usage.
     {166, "VK_BROWSER_BACK", 548, "BROWSER_BACK", E1},
     {167, "VK_BROWSER_FORWARD", 549, "BROWSER_FORWARD", E1},
     {168, "VK_BROWSER_REFRESH", 551, "BROWSER_REFRESH", E1},
@@ -105,10 +105,13 @@ constexpr ConstantRow kMainRows[] = {
     {226, "VK_OEM_102", -1, "\\|"},
 };
 
-// Codes in the main table's constant blocks that no key fills: named by their code, "Undefined".
+// A run of virtual-key codes, first to last.
 struct CodeRun {
     int first, last;
 };
+// The browser and media keys, whose HID codes are consumer-page usages.
+constexpr CodeRun kConsumerKeys = {166, 183};
+// Codes in the main table's constant blocks that no key fills: named by their code, "Undefined".
 constexpr CodeRun kUndefinedRuns[] = {{5, 7},     {10, 11},   {14, 15},   {21, 26},   {28, 31},  {58, 64},
                                       {94, 95},   {136, 143}, {146, 154}, {159, 159}, {224, 224}};
 
@@ -294,6 +297,13 @@ int HidCodeOfVirtualKey(int vkCode, int extended)
 {
     const TKeyboardInfoTable* row = rowOfVirtualKey(vkCode, extended);
     return (row && row->HIDCode != -1) ? row->HIDCode : 0;
+}
+
+int KeyboardHidCodeOfVirtualKey(int vkCode, int extended)
+{
+    if (vkCode >= kConsumerKeys.first && vkCode <= kConsumerKeys.last)
+        return 0;
+    return HidCodeOfVirtualKey(vkCode, extended);
 }
 
 QString KeyDescriptionOfVirtualKey(int vkCode, int extended)

@@ -43,6 +43,10 @@ QString KeyNameOfHidCode(int HIDCode, bool lastMatch);
 // The HID code of a virtual key as the input hook reports it (extended: the hook's flag, 0 or 1);
 // 0 for a code outside 0..254 and for keys without a HID code.
 int HidCodeOfVirtualKey(int vkCode, int extended);
+// The same code when it is a usage of the keyboard page, which a macro step or a keyboard report
+// carries; 0 for keys without a HID code and for the browser and media keys, whose codes are
+// consumer-page usages (played as keys they would press others: Mute shares L ALT's number).
+int KeyboardHidCodeOfVirtualKey(int vkCode, int extended);
 // The description of that key's row; empty for a code outside 0..254.
 QString KeyDescriptionOfVirtualKey(int vkCode, int extended);
 

@@ -82,6 +82,25 @@ TEST(KeyCodeTable, LookupsByVirtualKeyAndByHidCode)
     expectLookups();
 }
 
+TEST(KeyCodeTable, KeyboardPageCodesLeaveTheConsumerKeysOut)
+{
+    const struct {
+        int vkCode, extended, hidCode;
+    } cases[] = {
+        {65, 0, 4},     // A
+        {164, 0, 226},  // L ALT
+        {37, 1, 80},    // LEFT ARROW
+        {173, 0, 0},    // VOLUME_MUTE shares 226 with L ALT on another page
+        {173, 1, 0},
+        {166, 1, 0},    // BROWSER_BACK, the first consumer key
+        {183, 1, 0},    // LAUNCH_APP2, the last
+        {186, 0, 51},   // ;: right after them
+        {16, 0, 0},     // SHIFT without side: no HID code
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KeyboardHidCodeOfVirtualKey(c.vkCode, c.extended), c.hidCode) << "vk " << c.vkCode;
+}
+
 TEST(KeyCodeTable, ClearedTablesAreRebuiltWithTheSameAnswers)
 {
     BuildKeyTables();

@@ -11,6 +11,7 @@
 #include "KeymapScreenshots.h"
 #include "pages/light/LightScreenshots.h"
 #include "controls/uiSwitchButton.h"
+#include "pages/macro/MacroScreenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -120,5 +121,6 @@ int main(int argc, char** argv)
     window.ONGOSETTING();
     window.FrameSETTING1->SHOWKEYMAPHINT(4, QStringLiteral("Mouse Left Click"), 200, 200, 0, 0, true);
     saved &= saveWidget(*window.FrameSETTING1->KeyMapHint(), folder, QStringLiteral("key_hint.png"));
+    saved &= SaveMacroPageShots(window, [&](QWidget& shot, const QString& name) { return saveWidget(shot, folder, name); });
     return saved ? 0 : 1;
 }

@@ -201,6 +201,105 @@ You can quit app here</translation>
     </message>
 </context>
 <context>
+    <name>TFrameMacro</name>
+    <message>
+        <source>宏</source>
+        <translation>Macro</translation>
+    </message>
+    <message>
+        <source>宏名称</source>
+        <translation>Macro name</translation>
+    </message>
+    <message>
+        <source>输入宏名称</source>
+        <translation>Type macro name</translation>
+    </message>
+    <message>
+        <source>新建</source>
+        <translation>new</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>copy</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>delete</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>import</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>export</translation>
+    </message>
+    <message>
+        <source>录制</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>停止录制</source>
+        <translation>Stop Record</translation>
+    </message>
+    <message>
+        <source>无延迟</source>
+        <translation>no delay</translation>
+    </message>
+    <message>
+        <source>默认延迟</source>
+        <translation>Default delay</translation>
+    </message>
+    <message>
+        <source>录制延迟</source>
+        <translation>Record delay</translation>
+    </message>
+    <message>
+        <source>宏记录</source>
+        <translation>Macro record</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>clear all</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Property</translation>
+    </message>
+    <message>
+        <source>按键</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>鼠标</source>
+        <translation>mouse</translation>
+    </message>
+    <message>
+        <source>延迟</source>
+        <translation>Delay</translation>
+    </message>
+    <message>
+        <source>单击</source>
+        <translation>Click</translation>
+    </message>
+    <message>
+        <source>右击</source>
+        <translation>Right click</translation>
+    </message>
+    <message>
+        <source>中键单击</source>
+        <translation>Middle click</translation>
+    </message>
+    <message>
+        <source>滚轮向上</source>
+        <translation>Wheel up</translation>
+    </message>
+    <message>
+        <source>滚轮向下</source>
+        <translation>Wheel down</translation>
+    </message>
+</context>
+<context>
     <name>TFrameSETTINGMENU</name>
     <message>
         <source>功能设置</source>

@@ -318,9 +318,14 @@ void TTavrondCFG::ONRETURNTOWELCOME()
         FrameSETTING1->LightPage()->INIT(FrameSETTING1);
         return;
     }
-    if (settingsShown && FrameSETTING1->CurrentIndex() == 2)
-        FrameSETTING1->MacroPage()->StopRecord();
+    StopMacroRecording();
     SetCurrentState(isWelcome);
+}
+
+void TTavrondCFG::StopMacroRecording()
+{
+    if (!FrameSETTING1->isHidden() && FrameSETTING1->CurrentIndex() == 2)
+        FrameSETTING1->MacroPage()->StopRecord();
 }
 
 // The keyboard link's callbacks -------------------------------------------------------------------
@@ -328,8 +333,10 @@ void TTavrondCFG::ONRETURNTOWELCOME()
 void TTavrondCFG::OnDeviceStatus(TKyActiveDeviceInfoSet kyActiveDeviceInfoSet)
 {
     if (kyActiveDeviceInfoSet.empty()) {
-        if (!FrameSETTING1->isHidden())
+        if (!FrameSETTING1->isHidden()) {
+            StopMacroRecording(); // the recording ends with the page it was made on
             SetCurrentState(isWelcome);
+        }
     } else {
         // The callback repeats whether or not the set changed, and so do the mode message and command.
         int mode = 1;

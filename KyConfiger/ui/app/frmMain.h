@@ -88,6 +88,9 @@ public:
     void ONGOLIGHT();
     void ONGOMACRO();
     void ONRETURNTOWELCOME();
+    // Stops a macro recording when the settings page shows the macro page (the return button, the
+    // keyboard's removal).
+    void StopMacroRecording();
 
     // The keyboard link's callbacks.
     void OnDeviceStatus(TKyActiveDeviceInfoSet kyActiveDeviceInfoSet);

@@ -131,13 +131,23 @@ TEST_F(InputHook, LoadsTheLibraryOnceAndKeepsItForTheLastComponent)
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(InputHook, TheLibraryIsFoundByItsBareNameOnTheLoadersPath)
+TEST_F(InputHook, ABareNameIsLookedForBesideTheProgramThenOnTheLoadersPath)
 {
+    // Beside the test program lies the system's own hook library, found before the simulated one
+    // that the loader's path also offers under the same name.
     platform::setHookLibraryName(platform::kHookLibraryName);
-    TuiHook hook;
-    EXPECT_TRUE(hook.DLLLoaded());
-    hook.StartHookKeyboard();
-    EXPECT_TRUE(SimHook_KeyboardHooked());
+    {
+        TuiHook hook;
+        EXPECT_TRUE(hook.DLLLoaded());
+        hook.StartHookKeyboard();
+        EXPECT_FALSE(SimHook_KeyboardHooked());
+    }
+    // A name found on the loader's path only (the C library, which the loader finds without any
+    // path of this program's): found, so no message, and refused for lack of the hook functions.
+    platform::setHookLibraryName("libc.so.6");
+    TuiHook other;
+    EXPECT_FALSE(other.DLLLoaded());
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(InputHook, AMissingLibraryShowsItsMessageAtEveryCreationAndHooksNothing)

@@ -200,11 +200,10 @@ TEST_F(PagesTest, EnteringTheSettingsPageAlwaysStartsOnKeyMapping)
     EXPECT_TRUE(settings->MacroPage()->isVisible());
     EXPECT_FALSE(settings->KeymapPage()->isVisible());
     window.ONGOMACRO(); // already there: nothing again
-    EXPECT_EQ(static_cast<TPlaceholderPage*>(settings->MacroPage())->InitCount(), 1);
+    EXPECT_EQ(settings->CurrentIndex(), 2);
 
-    window.ONRETURNTOWELCOME();
+    window.ONRETURNTOWELCOME(); // the macro page's recording on the way out: tests/ui/pages/macro
     EXPECT_EQ(window.CurrentState(), isWelcome);
-    EXPECT_EQ(static_cast<TPlaceholderPage*>(settings->MacroPage())->StopRecordCount(), 1);
     window.ONGOSETTING();
     EXPECT_EQ(settings->CurrentIndex(), 0);
     EXPECT_EQ(window.CurrentSetting(), 0);

@@ -5,6 +5,7 @@
 #include "controls/mlSkin/MlSkinLabel.h"
 #include "pages/light/light.h"
 #include "pages/light/lightSetting.h"
+#include "pages/macro/macro.h"
 
 
 namespace {
@@ -79,8 +80,6 @@ TSettingSubPageFactory DefaultSettingSubPages()
         [](QWidget* parent) -> TSettingSubPage* { return new TFrameKeymap(parent); },
         [](QWidget* parent) -> TLightStartSubPage* { return new TFrameLight(parent); },
         [](QWidget* parent) -> TLightEditorSubPage* { return new TFrameLightSetting(parent); },
-        [](QWidget* parent) -> TMacroSubPage* {
-            return new TPlaceholderPage(parent, QStringLiteral("FrameMacro1"), QStringLiteral("Macro"));
-        },
+        [](QWidget* parent) -> TMacroSubPage* { return new TFrameMacro(parent); },
     };
 }
