@@ -85,5 +85,7 @@ JsonFileStatus readJsonFile(std::u16string_view widePath, CJsonDocument& documen
     std::string bytes;
     if (!platform::readWholeFile(path, bytes))
         return JsonFileStatus::Unreadable;
+    if (bytes.empty())
+        return JsonFileStatus::Empty;
     return document.parse(bytes) ? JsonFileStatus::Ok : JsonFileStatus::Invalid;
 }

@@ -73,6 +73,7 @@ private:
 enum class JsonFileStatus {
     Missing,    // no file at the path
     Unreadable, // the file could not be read
+    Empty,      // a file of zero length: the document is empty
     Invalid,    // not a JSON document
     Ok,
 };

@@ -10,6 +10,7 @@
 #include "mlSkin/MlSkinPanel.h"
 #include "mlSkin/MlSkinPopupMessage.h"
 #include "mlSkin/MlSkinProgressBar.h"
+#include "uGlobalKits.h"
 #include "uLangConsts.h"
 #include "uLanguageController.h"
 #include "uiSwitchButton.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -174,6 +176,12 @@ void TTavrondCFG::TimerToUpDateLanguageTimer()
     TimerToUpDateLanguage.stop();
     DKLanguageController1->SetLanguage(GetLangID());
     FrameHeader1->uiLanguageSwitch->setChecked(DKLanguageController1->LanguageId() == kLangIdSource);
+    // Files the start found damaged and moved aside: told once, in the language now in force.
+    QStringList moved{LangConst("TXT_DAMAGED_FILES_MOVED")};
+    for (const TDamagedFileNotice& notice : FGlobalKits->TakeDamagedFileNotices())
+        moved.append(QDir::toNativeSeparators(notice.aside));
+    if (moved.size() > 1)
+        MlSkinPopupMessage1->ShowMessage(QString::fromLatin1(kCaption), moved.join('\n'));
 }
 
 void TTavrondCFG::ONLANGUAECHANGED()

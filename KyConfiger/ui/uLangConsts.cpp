@@ -31,6 +31,7 @@ const NamedText kConstants[] = {
     {"TXT_HOST_UNREACHABLE", QT_TRANSLATE_NOOP("LangConst", "无法连接到更新服务")},
     {"TXT_NO_UPDATE_AVAILABLE", QT_TRANSLATE_NOOP("LangConst", "已经是最新版本！")},
     {"TXT_RESTART_APP_IMEDIATELY", QT_TRANSLATE_NOOP("LangConst", "要立即重启软件吗？")},
+    {"TXT_DAMAGED_FILES_MOVED", QT_TRANSLATE_NOOP("LangConst", "文件已损坏，已移至：")},
 };
 // clang-format on
 

@@ -70,6 +70,10 @@ You can quit app here</translation>
         <source>要立即重启软件吗？</source>
         <translation>Restart APP imediately?</translation>
     </message>
+    <message>
+        <source>文件已损坏，已移至：</source>
+        <translation>Damaged files were moved to:</translation>
+    </message>
 </context>
 <context>
     <name>TFrameSETTINGMENU</name>
