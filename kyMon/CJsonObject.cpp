@@ -24,6 +24,16 @@ CJsonObject CJsonObject::element(int index) const
     return CJsonObject(cJSON_GetArrayItem(item_, index));
 }
 
+CJsonObject CJsonObject::firstElement() const
+{
+    return cJSON_IsArray(item_) ? CJsonObject(item_->child) : CJsonObject();
+}
+
+CJsonObject CJsonObject::nextElement() const
+{
+    return item_ ? CJsonObject(item_->next) : CJsonObject();
+}
+
 int CJsonObject::arraySize() const
 {
     return cJSON_IsArray(item_) ? cJSON_GetArraySize(item_) : 0;

@@ -88,10 +88,9 @@ int CProfile::loadProfile(std::u16string_view profilePath)
     root.readInt("activeMode", activeMode);
     root.readText("name", name, kMaxNameLength);
     root.readText("id", id, kMaxIdLength);
-    const CJsonObject modeList = root.member("modes");
-    const int modeCount = std::min(modeList.arraySize(), kModesPerProfile);
-    for (int i = 0; i < modeCount; ++i)
-        modes[static_cast<size_t>(i)] = readProfileMode(modeList.element(i));
+    CJsonObject entry = root.member("modes").firstElement();
+    for (size_t i = 0; i < modes.size() && entry.isValid(); ++i, entry = entry.nextElement())
+        modes[i] = readProfileMode(entry);
 
     return markLoaded(profilePath);
 }

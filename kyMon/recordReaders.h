@@ -11,13 +11,14 @@ KeymapRecord readKeymapRecord(const CJsonObject& entry);
 MacroRecord readMacroRecord(const CJsonObject& entry);
 
 // Every element of the array member `key` of `parent`, read with `readOne`; empty when it is no array.
+// The list is walked once, so loading grows linearly with its length.
 template <typename Record, typename Reader>
 std::vector<Record> readRecordList(const CJsonObject& parent, const char* key, Reader readOne)
 {
     const CJsonObject list = parent.member(key);
     std::vector<Record> records;
     records.reserve(static_cast<size_t>(list.arraySize()));
-    for (int i = 0; i < list.arraySize(); ++i)
-        records.push_back(readOne(list.element(i)));
+    for (CJsonObject element = list.firstElement(); element.isValid(); element = element.nextElement())
+        records.push_back(readOne(element));
     return records;
 }
