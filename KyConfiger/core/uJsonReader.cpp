@@ -70,15 +70,14 @@ private:
 constexpr unsigned kParseFlags = rapidjson::kParseCommentsFlag | rapidjson::kParseValidateEncodingFlag |
                                  rapidjson::kParseFullPrecisionFlag | rapidjson::kParseIterativeFlag;
 
-// One JSON document, exactly: a byte-order mark is skipped, a NUL byte or any further text fails.
+// One JSON document, exactly: a byte-order mark is skipped, any further text fails. A NUL byte ends the
+// text (a document padded with NUL bytes reads as it always has).
 void parseDocument(const QByteArray& utf8, rapidjson::Document& document)
 {
     const char* begin = utf8.constData();
     const char* const end = begin + utf8.size();
     if (utf8.startsWith("\xEF\xBB\xBF"))
         begin += 3;
-    if (std::memchr(begin, '\0', static_cast<size_t>(end - begin)))
-        fail("a NUL byte in the document");
 
     rapidjson::ParseResult result;
     bool tooDeep = false;
