@@ -1,6 +1,9 @@
 // Renders the main window to PNG files in both languages, for a look without a display:
 // ky_screenshot OUTPUT_FOLDER
+#include "atomicFile.h"
 #include "frmHeader.h"
+#include "gl.h"
+#include "mlSkin/MlSkinPopupMessage.h"
 #include "frmMain.h"
 #include "keyMapHint.h"
 #include "setting.h"
@@ -96,5 +99,18 @@ int main(int argc, char** argv)
     window.ONGOSETTING();
     window.FrameSETTING1->SHOWKEYMAPHINT(4, QStringLiteral("Mouse Left Click"), 200, 200, 0, 0, true);
     saved &= saveWidget(*window.FrameSETTING1->KeyMapHint(), folder, QStringLiteral("key_hint.png"));
+
+    // The message of a start that found damaged files, in each language: a window of its own each time,
+    // since a start tells it only once (the first window's translation is taken out first).
+    window.DKLanguageController1->SetLanguage(2052);
+    for (const auto& language : languages) {
+        SetLangID(language.langId);
+        platform::writeFileAtomically(QString(getDataFolder() + "STORAGE-1.ky").toStdString(), "damaged");
+        platform::writeFileAtomically(QString(getDataFolder() + "Macros.ma").toStdString(), "damaged");
+        TTavrondCFG started;
+        started.TimerToUpDateLanguageTimer();
+        saved &= saveWidget(*started.MlSkinPopupMessage1, folder,
+                            QStringLiteral("damaged_files_%1.png").arg(QString::fromLatin1(language.suffix)));
+    }
     return saved ? 0 : 1;
 }
