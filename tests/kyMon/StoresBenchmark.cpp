@@ -17,6 +17,7 @@
 
 #include "TempDataFolder.h"
 #include "atomicFile.h"
+#include "debugLog.h"
 #include "uFiles.h"
 #include "uJson.h"
 #include "uMacro.h"
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <sys/resource.h>
 #include <string>
 #include <vector>
 
@@ -47,10 +49,31 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// The median of three runs: the first load of a large file also pays for fresh memory.
-double medianSecondsOf(const std::function<void()>& work)
+// One load: its time and the page faults of the fresh memory it took.
+struct LoadCost {
+    double seconds = 0;
+    long pageFaults = 0;
+};
+
+long minorPageFaults()
 {
-    return median({secondsOf(work), secondsOf(work), secondsOf(work)});
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// The best of three loads: a load of a large file pays for fresh memory, whose page faults (costly in
+// a virtual machine) and other programs on the machine make single loads vary by several times.
+LoadCost bestLoadOf(const std::function<void()>& work)
+{
+    LoadCost best{1e30, 0};
+    for (int run = 0; run < 3; ++run) {
+        const long faultsBefore = minorPageFaults();
+        const double seconds = secondsOf(work);
+        if (seconds < best.seconds)
+            best = {seconds, minorPageFaults() - faultsBefore};
+    }
+    return best;
 }
 
 std::u16string wideOfQ(const QString& text)
@@ -100,53 +123,56 @@ TMACROS libraryWithSteps(int steps)
     return library;
 }
 
-// One size of a file: both readers' times, their ratio, and how much each grew since the smaller size
-// against how much the file grew (linear loading grows by the same factor).
+// One size of a file: both readers' loads, their ratio, and how much each grew since the smaller
+// size against how much the file grew (linear loading grows by the same factor, page faults aside).
 struct ReaderTimes {
     int size = 0;
-    double configurator = 0;
-    double background = 0;
+    LoadCost configurator;
+    LoadCost background;
 };
 
 void readerRow(const char* what, const ReaderTimes& now, const ReaderTimes& before)
 {
-    std::printf("%-34s %8d %12.1f ms %12.1f ms %8.2f", what, now.size, now.configurator * 1e3,
-                now.background * 1e3, now.background / now.configurator);
+    std::printf("%-26s %7d %9.1f ms %7ld %9.1f ms %7ld %6.2f", what, now.size, now.configurator.seconds * 1e3,
+                now.configurator.pageFaults, now.background.seconds * 1e3, now.background.pageFaults,
+                now.background.seconds / now.configurator.seconds);
     if (before.size > 0)
         std::printf("   size x%.1f: configurator x%.1f, kymon x%.1f", double(now.size) / before.size,
-                    now.configurator / before.configurator, now.background / before.background);
+                    now.configurator.seconds / before.configurator.seconds,
+                    now.background.seconds / before.background.seconds);
     std::printf("\n");
 }
 
 void benchmarkReaders(const QString& folder)
 {
-    std::printf("1. Readers on the same files (median of three loads)\n");
-    std::printf("%-34s %8s %15s %15s %8s\n", "file", "size", "configurator", "kymon", "ratio");
+    std::printf("1. Readers on the same files (best of three loads)\n");
+    std::printf("%-26s %7s %12s %7s %12s %7s %6s\n", "file", "size", "configurator", "faults", "kymon", "faults",
+                "ratio");
 
     const QString macroPath = folder + "Macros.ma";
     ReaderTimes before;
-    for (int steps : {10000, 30000}) {
+    for (int steps : {10000, 30000, 100000}) {
         WriteFileReplacing(macroPath, uJson::Serialize(libraryWithSteps(steps)));
-        ReaderTimes now{steps};
+        ReaderTimes now{steps, {}, {}};
         TMacroClass library;
-        now.configurator = medianSecondsOf([&] { library.loadMacros(macroPath); });
+        now.configurator = bestLoadOf([&] { library.loadMacros(macroPath); });
         CMacroStore store;
-        now.background = medianSecondsOf([&] { store.load(wideOfQ(macroPath)); });
+        now.background = bestLoadOf([&] { store.load(wideOfQ(macroPath)); });
         if (!library.isLoaded() || store.loaded != 1 || store.macros.at(0).itemCount != steps)
             std::printf("   (the macro library was not read whole)\n");
-        readerRow("macro library, steps of one macro", now, before);
+        readerRow("macro library, steps", now, before);
         before = now;
     }
 
     const QString profilePath = folder + "many keys.ky";
     before = {};
-    for (int keys : {30000, 100000}) {
+    for (int keys : {10000, 30000, 100000}) {
         WriteProfileFile(profilePath, profileWithKeys(keys));
-        ReaderTimes now{keys};
+        ReaderTimes now{keys, {}, {}};
         TProfileClass store;
-        now.configurator = medianSecondsOf([&] { store.loadProfile(profilePath); });
+        now.configurator = bestLoadOf([&] { store.loadProfile(profilePath); });
         CProfile profile;
-        now.background = medianSecondsOf([&] { profile.loadProfile(wideOfQ(profilePath)); });
+        now.background = bestLoadOf([&] { profile.loadProfile(wideOfQ(profilePath)); });
         if (profile.loaded != 1 || profile.modes[0].keymapCount != keys)
             std::printf("   (the profile was not read whole)\n");
         readerRow("profile, key entries", now, before);
@@ -198,6 +224,7 @@ void benchmarkSaveAndLoad(const QString& folder, int runs)
 int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    platform::setDebugSink([](const std::string&) {}); // the readers' log lines would drown the figures
     testsupport::TempDataFolder folder; // the stores' data folder, removed at the end
     const QString data = QString::fromStdString(folder.path());
     benchmarkReaders(data);
