@@ -18,6 +18,8 @@ protected:
         timings.chunkPause = 1;
         timings.chunkTurnWaits = 3500;
     }
+    // The link goes before the progress record it reports into: chunks may still be running.
+    ~KyHidUploadTest() override { link.reset(); }
 
     void start(uint16_t outputReportLength = 65)
     {
