@@ -24,6 +24,16 @@ CJsonObject CJsonObject::element(int index) const
     return CJsonObject(cJSON_GetArrayItem(item_, index));
 }
 
+CJsonObject CJsonObject::firstElement() const
+{
+    return cJSON_IsArray(item_) ? CJsonObject(item_->child) : CJsonObject();
+}
+
+CJsonObject CJsonObject::nextElement() const
+{
+    return item_ ? CJsonObject(item_->next) : CJsonObject();
+}
+
 int CJsonObject::arraySize() const
 {
     return cJSON_IsArray(item_) ? cJSON_GetArraySize(item_) : 0;
@@ -85,5 +95,7 @@ JsonFileStatus readJsonFile(std::u16string_view widePath, CJsonDocument& documen
     std::string bytes;
     if (!platform::readWholeFile(path, bytes))
         return JsonFileStatus::Unreadable;
+    if (bytes.empty())
+        return JsonFileStatus::Empty;
     return document.parse(bytes) ? JsonFileStatus::Ok : JsonFileStatus::Invalid;
 }

@@ -25,7 +25,12 @@ public:
     CJsonObject member(const char* key) const;
     // The element at `index`; invalid when this is not an array or the index is outside it.
     CJsonObject element(int index) const;
-    // The number of elements; 0 when this is not an array.
+    // The first element, and the element after this one: invalid when this is not an array or has no
+    // element, and after the last element. Walking a list this way reads it once; element(i) walks
+    // from the start for every index.
+    CJsonObject firstElement() const;
+    CJsonObject nextElement() const;
+    // The number of elements; 0 when this is not an array. Counts the whole list.
     int arraySize() const;
     // The size of the array member `key`; 0 when it is missing or not an array.
     int arraySize(const char* key) const { return member(key).arraySize(); }
@@ -73,6 +78,7 @@ private:
 enum class JsonFileStatus {
     Missing,    // no file at the path
     Unreadable, // the file could not be read
+    Empty,      // a file of zero length: the document is empty
     Invalid,    // not a JSON document
     Ok,
 };

@@ -20,6 +20,10 @@ int CMacroStore::load(std::u16string_view libraryPath)
     if (status == JsonFileStatus::Missing)
         return 0;
     clear();
+    if (status == JsonFileStatus::Empty) { // as the configurator reads it: a library without macros
+        loaded = 1;
+        return 1;
+    }
     if (status != JsonFileStatus::Ok) {
         loaded = 0;
         return 0;

@@ -39,6 +39,15 @@ ProfileMode readProfileMode(const CJsonObject& entry)
     return mode;
 }
 
+// The file name without its folder and its last extension ("STORAGE-1" of ".../STORAGE-1.ky").
+std::u16string_view fileBaseName(std::u16string_view path)
+{
+    const size_t slash = path.find_last_of(u"/\\");
+    std::u16string_view file = slash == std::u16string_view::npos ? path : path.substr(slash + 1);
+    const size_t dot = file.rfind(u'.');
+    return dot == std::u16string_view::npos ? file : file.substr(0, dot);
+}
+
 } // namespace
 
 void CProfile::clearContent()
@@ -63,6 +72,11 @@ int CProfile::loadProfile(std::u16string_view profilePath)
     // Every load starts from an empty profile, so nothing of the previous one survives in fields or
     // modes that this file does not fill.
     clearContent();
+    if (status == JsonFileStatus::Empty) {
+        // As the configurator reads it: an empty profile named after its file.
+        assignText(name, fileBaseName(profilePath), kMaxNameLength);
+        return markLoaded(profilePath);
+    }
     if (status != JsonFileStatus::Ok) {
         loaded = 0;
         return 0;
@@ -74,11 +88,15 @@ int CProfile::loadProfile(std::u16string_view profilePath)
     root.readInt("activeMode", activeMode);
     root.readText("name", name, kMaxNameLength);
     root.readText("id", id, kMaxIdLength);
-    const CJsonObject modeList = root.member("modes");
-    const int modeCount = std::min(modeList.arraySize(), kModesPerProfile);
-    for (int i = 0; i < modeCount; ++i)
-        modes[static_cast<size_t>(i)] = readProfileMode(modeList.element(i));
+    CJsonObject entry = root.member("modes").firstElement();
+    for (size_t i = 0; i < modes.size() && entry.isValid(); ++i, entry = entry.nextElement())
+        modes[i] = readProfileMode(entry);
 
+    return markLoaded(profilePath);
+}
+
+int CProfile::markLoaded(std::u16string_view profilePath)
+{
     loaded = 1;
     assignText(path, profilePath, kMaxPathLength);
     platform::debugLog("CProfile::loadProfile Success\n");

@@ -56,7 +56,8 @@ public:
     FieldText name{};
 
     // Reads one profile file: 1 on success, 0 on failure. A missing file leaves everything as it was;
-    // an unreadable or malformed one leaves the profile empty and not loaded.
+    // an unreadable or malformed one leaves the profile empty and not loaded. A file of zero length is
+    // an empty profile named after the file, as the configurator reads it.
     int loadProfile(std::u16string_view profilePath);
     // loadProfile of the file of the last successful load.
     int reload();
@@ -72,4 +73,6 @@ public:
 
 private:
     void clearContent();
+    // Marks the profile loaded from `profilePath`; 1.
+    int markLoaded(std::u16string_view profilePath);
 };

@@ -2,9 +2,8 @@
 
 namespace {
 
-MacroItem readMacroItem(const CJsonObject& entry)
+void readMacroItem(const CJsonObject& entry, MacroItem& item)
 {
-    MacroItem item;
     entry.readInt("itemType", item.itemType);
     entry.readInt("code", item.code);
     entry.readInt("delayms", item.delayms);
@@ -13,14 +12,12 @@ MacroItem readMacroItem(const CJsonObject& entry)
     entry.readInt("mouseX", item.mouseX);
     entry.readInt("mouseY", item.mouseY);
     entry.readInt("mouseWheel", item.mouseWheel);
-    return item;
 }
 
 } // namespace
 
-KeymapRecord readKeymapRecord(const CJsonObject& entry)
+void readKeymapRecord(const CJsonObject& entry, KeymapRecord& record)
 {
-    KeymapRecord record;
     entry.readInt("keymapType", record.keymapType);
     entry.readInt("hidcode", record.hidcode);
     entry.readInt("keyCode", record.keyCode);
@@ -38,15 +35,12 @@ KeymapRecord readKeymapRecord(const CJsonObject& entry)
     entry.readText("appPath", record.appPath, kMaxPathLength);
     entry.readText("profileID", record.profileID, kMaxIdLength);
     entry.readText("textContent", record.textContent, kMaxContentLength);
-    return record;
 }
 
-MacroRecord readMacroRecord(const CJsonObject& entry)
+void readMacroRecord(const CJsonObject& entry, MacroRecord& record)
 {
-    MacroRecord record;
     entry.readText("id", record.id, kMaxIdLength);
     entry.readText("name", record.name, kMaxNameLength);
     record.items = readRecordList<MacroItem>(entry, "items", readMacroItem);
     record.itemCount = static_cast<int32_t>(record.items.size());
-    return record;
 }

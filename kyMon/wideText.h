@@ -2,6 +2,8 @@
 // Text as the background program keeps it: fixed-size arrays of UTF-16 code units ending in a zero
 // unit, filled from the UTF-8 of the shared files and cut to what each kind of field may hold.
 
+#include "fileNames.h"
+
 #include <array>
 #include <cstddef>
 #include <string>
@@ -16,7 +18,7 @@ using ContentText = WideText<4096>;
 
 // The longest value each kind of field keeps, in code units.
 inline constexpr size_t kMaxIdLength = 258;
-inline constexpr size_t kMaxPathLength = 258;
+inline constexpr size_t kMaxPathLength = platform::kMaxSharedPathUnits; // the configurator refuses longer
 inline constexpr size_t kMaxNameLength = 259;
 inline constexpr size_t kMaxContentLength = 4095;
 

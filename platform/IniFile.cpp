@@ -6,14 +6,39 @@
 
 // CSimpleIniA is SimpleIni's case-insensitive flavour (CSimpleIniCaseA would match names exactly).
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <string_view>
 #include <system_error>
 
 namespace platform {
 namespace {
+
+// A section header without its "]" names the section up to the end of its line, as the Windows profile
+// functions read it. SimpleIni would skip such a line and file the keys below it under a name that
+// runs into the next line, so a key written to that section never read back and every write added a
+// line: the header is closed here before SimpleIni sees it.
+std::string closeOpenSectionHeaders(std::string_view content)
+{
+    std::string closed;
+    closed.reserve(content.size() + 8);
+    while (!content.empty()) {
+        // SimpleIni ends a line at CR as well as at LF.
+        const size_t end = std::min(content.find_first_of("\r\n"), content.size());
+        const std::string_view line = content.substr(0, end);
+        closed.append(line);
+        const size_t first = line.find_first_not_of(" \t");
+        if (first != std::string_view::npos && line[first] == '[' && line.find(']') == std::string_view::npos)
+            closed.push_back(']');
+        const size_t breakEnd = std::min(content.find_first_not_of("\r\n", end), content.size());
+        closed.append(content.substr(end, breakEnd - end));
+        content.remove_prefix(breakEnd);
+    }
+    return closed;
+}
 
 // Loads the file when it is there; a missing file is an empty document.
 bool loadDocument(const std::string& path, CSimpleIniA& ini)
@@ -21,7 +46,7 @@ bool loadDocument(const std::string& path, CSimpleIniA& ini)
     std::string content;
     if (!readWholeFile(path, content))
         return false;
-    return ini.LoadData(content) >= 0;
+    return ini.LoadData(closeOpenSectionHeaders(content)) >= 0;
 }
 
 int leadingInteger(const char* text)

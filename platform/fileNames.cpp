@@ -33,6 +33,29 @@ bool isSafeFileName(std::string_view name)
     });
 }
 
+size_t utf16Length(std::string_view utf8)
+{
+    size_t units = 0;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        const bool whole = i + length <= utf8.size();
+        units += (whole && length == 4) ? 2 : 1; // beyond the first plane: a surrogate pair
+        i += whole ? length : 1;
+    }
+    return units;
+}
+
+bool fitsSharedPath(std::string_view utf8Path)
+{
+    return utf16Length(utf8Path) <= kMaxSharedPathUnits;
+}
+
+bool isSafeSharedFileName(std::string_view folder, std::string_view name, std::string_view extension)
+{
+    return isSafeFileName(name) && utf16Length(folder) + utf16Length(name) + utf16Length(extension) <= kMaxSharedPathUnits;
+}
+
 bool fileNameLess(std::string_view a, std::string_view b)
 {
     const size_t common = std::min(a.size(), b.size());

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-    nlohmann-json3-dev libcjson-dev libsimpleini-dev libhidapi-dev libgtest-dev
+    nlohmann-json3-dev rapidjson-dev libcjson-dev libsimpleini-dev libhidapi-dev libgtest-dev
     libudev-dev libevdev-dev libsodium-dev libarchive-dev
     qt6-svg-dev fonts-noto-cjk fonts-urw-base35
     xvfb xauth

@@ -137,18 +137,13 @@ bool TKyHID::WaitForGate(const TKyRequest& request)
     return false;
 }
 
-// A handle of the request's own; the write must complete in time to count as done.
+// On a handle of the request's own, in turn with every other write to the device; the write must
+// complete in time to count as done.
 void TKyHID::WriteOverlapped(const TKyRequest& request)
 {
-    int error = 0;
-    const std::unique_ptr<platform::HidHandle> handle = request.device->open(&error);
-    if (!handle) {
-        debugLog("%s error:%d", request.operation, error);
-        return;
-    }
     const size_t length = request.device->info().outputReportLength;
     const HidWriteResult result =
-        handle->write(request.report.first(length), std::chrono::milliseconds(FTimings.writeCompletion));
+        request.device->write(request.report.first(length), std::chrono::milliseconds(FTimings.writeCompletion));
     if (!result.written()) {
         debugLog("%s error:%d", request.operation, result.errorCode);
         return;
@@ -162,7 +157,7 @@ void TKyHID::DummyWriteCompletion()
     debugLog("writefileEx DummyWriteCompletion\\n");
 }
 
-// The device's own write, serialised with the other writes to that device.
+// The device's own write, in turn with every other write to the device.
 void TKyHID::WriteByController(const TKyRequest& request)
 {
     const size_t length = request.device->info().outputReportLength;

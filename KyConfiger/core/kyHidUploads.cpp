@@ -114,16 +114,14 @@ void TKyHID::RunChunk(TUploadLine& line, const TKyTaskObject& Sender, int chunkC
         return;
     FSyncEvent.ResetEvent();
 
-    int error = 0;
-    platform::HidWriteResult result{platform::HidWriteStatus::Failed, 0};
-    if (const std::unique_ptr<platform::HidHandle> handle = Sender.FhDev->open(&error)) {
-        const size_t length = Sender.FhDev->info().outputReportLength;
-        result = handle->write(Sender.FReport.first(length), std::chrono::milliseconds(FTimings.chunkCompletion));
-        error = result.errorCode;
-    }
+    // In turn with every other write to the device (the single requests' too). A write that does not
+    // complete in time is not counted as written.
+    const size_t length = Sender.FhDev->info().outputReportLength;
+    const platform::HidWriteResult result =
+        Sender.FhDev->write(Sender.FReport.first(length), std::chrono::milliseconds(FTimings.chunkCompletion));
     if (!result.written()) {
         // The turn stays here: the later chunks of this upload time out.
-        debugLog(line.texts.error, error, id, line.currentTaskId.load());
+        debugLog(line.texts.error, result.errorCode, id, line.currentTaskId.load());
         QMetaObject::invokeMethod(this, [this, &line] { ChunkEnded(line, false); }, Qt::QueuedConnection);
         return;
     }

@@ -4,6 +4,12 @@
 
 #include <QString>
 
+// A damaged file that was moved aside, so the user can be told where it went.
+struct TDamagedFileNotice {
+    QString path;  // where it was
+    QString aside; // where it is now
+};
+
 // Copies the file aside and leaves it in place; an earlier copy with the same bytes is kept instead of a
 // new one. Returns the copy's path; empty when there is none.
 QString CopyDamagedFileAside(const QString& path);

@@ -31,3 +31,13 @@ bool IsSafeFileName(const QString& name)
 {
     return platform::isSafeFileName(name.toStdString());
 }
+
+bool IsSafeSharedFileName(const QString& folder, const QString& name, const QString& extension)
+{
+    return platform::isSafeSharedFileName(folder.toStdString(), name.toStdString(), extension.toStdString());
+}
+
+bool FitsSharedPath(const QString& path)
+{
+    return platform::fitsSharedPath(path.toStdString());
+}

@@ -14,3 +14,9 @@ bool FileExists(const QString& path);
 
 // A name the user or a file gave that becomes a file name in a store's folder.
 bool IsSafeFileName(const QString& name);
+
+// The full path fits the background program's path fields (platform::kMaxSharedPathUnits).
+bool FitsSharedPath(const QString& path);
+
+// IsSafeFileName, and folder + name + extension is a path the background program can read too.
+bool IsSafeSharedFileName(const QString& folder, const QString& name, const QString& extension);

@@ -11,6 +11,8 @@
 #include "uProfilePackages.h"
 #include "windowMessages.h"
 
+#include <utility>
+
 namespace {
 
 TGlobalKits::TKyHIDProvider& mainWindowKyHIDProvider()
@@ -74,20 +76,31 @@ void TGlobalKits::loadMacroLibrary()
     }
     platform::debugLog("macro library %s is damaged; kept as %s, starting with an empty library",
                        qPrintable(path), qPrintable(aside));
+    FDamagedFileNotices.push_back({path, aside});
     FMacroClass->loadMacros();
 }
 
+// A damaged current profile stays where it is (a copy is kept aside) and the default profile loads
+// instead; a damaged default profile is moved aside to make room for a new one.
 void TGlobalKits::loadStartProfile()
 {
-    const QString defaultPath = getDataFolder() + kDefaultProfileFileName;
+    const QString defaultPath = FProfileClass->getDefaultProfilePath();
     QString path;
-    if (!FProfileClass->GetCurrentProfilePath(kWorkModeNormal, FUserSettingIniPath, path))
-        path = defaultPath;
-    if (loadProfileKeepingDamage(*FProfileClass, path) || path == defaultPath)
-        return;
-    if (FileExists(path))
+    if (FProfileClass->GetCurrentProfilePath(kWorkModeNormal, FUserSettingIniPath, path) && path != defaultPath) {
+        if (loadProfileKeepingDamage(*FProfileClass, path))
+            return;
         platform::debugLog("starting with the default profile %s", qPrintable(defaultPath));
-    loadProfileKeepingDamage(*FProfileClass, defaultPath);
+    }
+    QString aside;
+    if (!FProfileClass->loadDefaultProfile(aside) && FileExists(defaultPath))
+        platform::debugLog("no profile loaded: %s stays as it is", qPrintable(defaultPath));
+    if (!aside.isEmpty())
+        FDamagedFileNotices.push_back({defaultPath, aside});
+}
+
+std::vector<TDamagedFileNotice> TGlobalKits::TakeDamagedFileNotices()
+{
+    return std::exchange(FDamagedFileNotices, {});
 }
 
 void TGlobalKits::UnInit()

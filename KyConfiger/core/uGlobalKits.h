@@ -5,6 +5,7 @@
 // short-lived kits only read and write settings and hold no store, library or link. Main thread only.
 
 #include "gl.h"
+#include "uDamagedFiles.h"
 #include "uPlayModeSlots.h"
 #include "uUserSettings.h"
 
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TKyHID;
 class TMacroClass;
@@ -32,8 +34,11 @@ public:
     // Builds the profile store and the macro library and loads the current profile (the normal-mode
     // one recorded in [Tavrond], else "STORAGE-1.ky"). A damaged macro library or current profile does
     // not stop the start: it is logged and kept aside (see uDamagedFiles.h), and the kit goes on with
-    // an empty library or the default profile.
+    // an empty library or the default profile. A damaged library or default profile is moved aside and
+    // replaced by an empty one (the default profile with a new id and its name), and noted for the user.
     void Init();
+    // The files Init moved aside, each handed out once; the main window tells the user.
+    std::vector<TDamagedFileNotice> TakeDamagedFileNotices();
     // Frees the profile store, then the macro library, each when present.
     void UnInit();
 
@@ -74,4 +79,5 @@ private:
     std::unique_ptr<TProfileClass> FProfileClass;
     std::unique_ptr<TMacroClass> FMacroClass;
     TKyHID* FKYHID = nullptr;
+    std::vector<TDamagedFileNotice> FDamagedFileNotices;
 };

@@ -64,12 +64,13 @@ void appendRelatedIds(const TPROFILE& profile, QStringList& ids)
 }
 
 // Loads the listed profile with this id into `reader`; false when it is not listed or not readable.
+// Damaged listed files are passed over, so one of them does not hide the profiles listed after it.
 bool loadListedProfile(const TProfileClass& store, const QString& id, TProfileClass& reader)
 {
     try {
-        const QString path = store.GetProfilePathByProfileId(id);
+        const QString path = store.GetProfilePathByProfileId(id, TDamagedProfiles::Skip);
         return !path.isEmpty() && reader.loadProfile(path);
-    } catch (const EJsonError& error) {
+    } catch (const EJsonError& error) { // damaged since it was found
         platform::debugLog("play-mode slots: profile %s skipped: %s", qPrintable(id), error.what());
         return false;
     }

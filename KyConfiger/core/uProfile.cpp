@@ -1,8 +1,10 @@
 #include "uProfile.h"
 
 #include "IniFile.h"
+#include "debugLog.h"
 #include "fileNames.h"
 #include "gl.h"
+#include "uDamagedFiles.h"
 #include "uFiles.h"
 #include "uGuid.h"
 #include "uJson.h"
@@ -107,7 +109,63 @@ bool TProfileClass::loadProfile(const QString& profilePath, int, bool)
 
 bool TProfileClass::saveProfile(int)
 {
-    return WriteProfileFile(FIsLoad ? FActiveProfilePath : getDefaultProfilePath(), FProfile);
+    if (FIsLoad)
+        return WriteProfileFile(FActiveProfilePath, FProfile);
+    return saveAsDefaultProfile();
+}
+
+// With nothing loaded the profile becomes the default profile, but only where no file stands: a file
+// the store could not read is never replaced unseen. Written, it is the loaded profile, with an id and
+// the default name when it had none.
+bool TProfileClass::saveAsDefaultProfile()
+{
+    const QString path = getDefaultProfilePath();
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+        platform::debugLog("profile not saved: nothing is loaded and %s was not read", qPrintable(path));
+        return false;
+    }
+    if (FProfile.id.isEmpty())
+        FProfile.id = NewGuidText();
+    if (FProfile.name.isEmpty())
+        FProfile.name = QFileInfo(path).completeBaseName();
+    if (!WriteProfileFile(path, FProfile))
+        return false;
+    FActiveProfilePath = path;
+    FCurrentProfilePath = path;
+    FCurrentProfileId = FProfile.id;
+    FCurrentProfileName = FProfile.name;
+    FIsLoad = true;
+    return true;
+}
+
+bool TProfileClass::loadDefaultProfile(QString& aside)
+{
+    aside.clear();
+    const QString path = getDefaultProfilePath();
+    try {
+        return loadProfile(path);
+    } catch (const EJsonError& error) {
+        aside = MoveDamagedFileAside(path);
+        if (aside.isEmpty()) {
+            platform::debugLog("default profile %s is damaged (%s) and could not be kept aside", qPrintable(path),
+                               error.what());
+            return false;
+        }
+        platform::debugLog("default profile %s is damaged (%s); kept as %s, starting a new one", qPrintable(path),
+                           error.what(), qPrintable(aside));
+    }
+    createProfile(path);
+    return loadProfile(path);
+}
+
+void TProfileClass::forgetProfile()
+{
+    FProfile = TPROFILE{};
+    FIsLoad = false;
+    FCurrentProfileId.clear();
+    FCurrentProfileName.clear();
+    FCurrentProfilePath.clear();
+    FActiveProfilePath.clear();
 }
 
 void TProfileClass::WriteProfileTo(const QString& path)
@@ -158,11 +216,11 @@ void TProfileClass::LoadProfileListByWorkMode(int workmode)
         LoadProfileList(getDataFolder());
 }
 
-TPROFILE_INFO TProfileClass::findProfileInfo(const QString& profileId) const
+TPROFILE_INFO TProfileClass::findProfileInfo(const QString& profileId, TDamagedProfiles damaged) const
 {
     for (const QString& path : FProfileList) {
         TProfileClass reader;
-        if (!reader.loadProfile(path) || reader.FProfile.id != profileId)
+        if (!reader.loadListedProfile(path, damaged) || reader.FProfile.id != profileId)
             continue;
         TPROFILE_INFO info;
         info.fullPath = path;
@@ -175,9 +233,21 @@ TPROFILE_INFO TProfileClass::findProfileInfo(const QString& profileId) const
     return {};
 }
 
-QString TProfileClass::GetProfilePathByProfileId(const QString& profileId) const
+bool TProfileClass::loadListedProfile(const QString& path, TDamagedProfiles damaged)
 {
-    return findProfileInfo(profileId).fullPath;
+    if (damaged == TDamagedProfiles::Throw)
+        return loadProfile(path);
+    try {
+        return loadProfile(path);
+    } catch (const EJsonError& error) {
+        platform::debugLog("profile %s skipped: %s", qPrintable(path), error.what());
+        return false;
+    }
+}
+
+QString TProfileClass::GetProfilePathByProfileId(const QString& profileId, TDamagedProfiles damaged) const
+{
+    return findProfileInfo(profileId, damaged).fullPath;
 }
 
 int TProfileClass::getProfileIndex(const QString& profileId) const
@@ -209,7 +279,7 @@ bool TProfileClass::VerifyProfile(const QString& strPath, QString& ProfileId)
 bool TProfileClass::createProfile(const QString& profilePath)
 {
     const QString name = QFileInfo(profilePath).completeBaseName();
-    if (!IsSafeFileName(name))
+    if (!IsSafeFileName(name) || !FitsSharedPath(profilePath))
         return false;
     FProfile = newEmptyProfile(name);
     FActiveProfilePath = profilePath;
@@ -228,21 +298,30 @@ int TProfileClass::DeleteProfile(const QString& profilePath)
         return 0; // still there: report nothing deleted
     FProfileList.removeAt(index);
 
-    if (FProfileList.isEmpty()) {
-        createProfile(getDefaultProfilePath());
-        LoadProfileList(getDataFolder());
-        return 1;
+    // The deleted profile never stays in the store: the next listed profile that can be read takes its
+    // place (a damaged one is passed over), else the default profile.
+    const qsizetype remaining = FProfileList.size();
+    for (qsizetype step = 0; step < remaining; ++step) {
+        if (loadListedProfile(FProfileList[(index + step) % remaining], TDamagedProfiles::Skip))
+            return static_cast<int>(remaining);
     }
-    const QString next = FProfileList[index < FProfileList.size() ? index : 0];
-    loadProfile(next);
-    return static_cast<int>(FProfileList.size());
+    QString aside;
+    if (!loadDefaultProfile(aside)) {
+        // None there, or a damaged one that could not be kept aside (never replaced).
+        const bool damagedInPlace = QFileInfo::exists(getDefaultProfilePath());
+        forgetProfile();
+        if (!damagedInPlace && createProfile(getDefaultProfilePath()))
+            loadProfile(getDefaultProfilePath());
+    }
+    LoadProfileList(getDataFolder());
+    return remaining == 0 ? 1 : static_cast<int>(FProfileList.size());
 }
 
 bool TProfileClass::ChangeProfileName(const QString& strNewName)
 {
-    if (!IsSafeFileName(strNewName))
-        return false;
     const QString folder = FActiveProfilePath.left(FActiveProfilePath.lastIndexOf('/') + 1);
+    if (!IsSafeSharedFileName(folder, strNewName, kProfileFileExtension))
+        return false;
     const QString target = folder + strNewName + kProfileFileExtension;
     if (QFileInfo::exists(target))
         return false;
@@ -330,7 +409,7 @@ bool TProfileClass::ImportProfiles(const QString& profilePackagePath)
     if (!text.isEmpty()) {
         const TPROFILESET profiles = uJson::DeserializeProfileSet(text);
         for (const TPROFILE& profile : profiles) {
-            if (IsSafeFileName(profile.name))
+            if (IsSafeSharedFileName(getDataFolder(), profile.name, kProfileFileExtension))
                 WriteProfileFile(getDataFolder() + profile.name + kProfileFileExtension, profile);
         }
     }
@@ -350,6 +429,7 @@ bool TProfileClass::ImportProfile(const QString& profilePath)
         imported.id = FProfile.id;
         FProfile = std::move(imported);
     }
-    FIsLoad = true;
+    // Saved before the store counts as loaded: with nothing loaded the import becomes the default
+    // profile ("STORAGE-1.ky"), which the save then makes the loaded one.
     return saveProfile(0);
 }

@@ -20,6 +20,9 @@ inline constexpr int kPlayModeProfileCount = 10;
 inline constexpr int kWorkModePlay = 0;
 inline constexpr int kWorkModeNormal = 1;
 
+// What a look-up over the listed files does with a file that is not a profile document.
+enum class TDamagedProfiles { Throw, Skip };
+
 class TProfileClass {
 public:
     TProfileClass() = default;
@@ -43,7 +46,13 @@ public:
 
     // Loading and saving. The second and third arguments of loadProfile and saveType have no effect.
     bool loadProfile(const QString& profilePath, int activeMode = 0, bool saveCurrentProfileToIni = false);
+    // With nothing loaded the profile goes to the default file, and only when no file stands there; it
+    // is then the loaded profile.
     bool saveProfile(int saveType = 0);
+    // Loads "STORAGE-1.ky". A file there that is not a profile document is moved aside (`aside` gets its
+    // new path) and a new, empty default profile takes its place. False when there is no file (none is
+    // made) or a damaged one could not be moved aside (it is left untouched).
+    bool loadDefaultProfile(QString& aside);
     void WriteProfileTo(const QString& path);
     bool ExportProfile(const QString& profilePath);
 
@@ -54,13 +63,16 @@ public:
     static QString PlayModeProfilePath(int slot);
 
     // Look-ups over the listed files
-    TPROFILE_INFO findProfileInfo(const QString& profileId) const;
-    QString GetProfilePathByProfileId(const QString& profileId) const;
+    TPROFILE_INFO findProfileInfo(const QString& profileId, TDamagedProfiles damaged = TDamagedProfiles::Throw) const;
+    QString GetProfilePathByProfileId(const QString& profileId,
+                                      TDamagedProfiles damaged = TDamagedProfiles::Throw) const;
     int getProfileIndex(const QString& profileId) const;
     static QString getProfileIdFromProfile(const QString& STRPATH);
     static bool VerifyProfile(const QString& strPath, QString& ProfileId);
 
-    // Creating, deleting, renaming, restoring
+    // Creating, deleting, renaming, restoring. Names are plain file names whose full path the background
+    // program can read (IsSafeSharedFileName). After a delete the next listed profile that can be read
+    // is loaded, else the default profile (made afresh when missing or damaged).
     bool createProfile(const QString& profilePath);
     int DeleteProfile(const QString& profilePath);
     bool ChangeProfileName(const QString& strNewName);
@@ -124,6 +136,10 @@ public:
     TMacroInfoArray getCurrentMacroInfoList() const; // name and id filled, other fields empty
 
 private:
+    bool saveAsDefaultProfile();
+    bool loadListedProfile(const QString& path, TDamagedProfiles damaged);
+    // Holds nothing afterwards: no profile, no paths, not loaded.
+    void forgetProfile();
     TSETTINGMODE& activeSettingMode();
     const TSETTINGMODE& activeSettingMode() const;
     bool RemoveKeyMapEntry(int hidcode);

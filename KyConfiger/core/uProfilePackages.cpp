@@ -23,11 +23,11 @@ TMACRO packagedMacro(const TMACRO& macro)
     return copy;
 }
 
-QString profileTargetPath(const QString& name, int mode)
+QString profileTargetFolder(int mode)
 {
     if (mode == kWorkModePlay)
-        return getDataFolder() + kPlayModeFolderName + "/" + name + kProfileFileExtension;
-    return getDataFolder() + name + kProfileFileExtension;
+        return getDataFolder() + kPlayModeFolderName + "/";
+    return getDataFolder();
 }
 
 void writePackageProfiles(const TPROFILESET& profiles, int mode)
@@ -37,12 +37,13 @@ void writePackageProfiles(const TPROFILESET& profiles, int mode)
     for (const TPROFILE& profile : profiles) {
         if (profile.name.isEmpty())
             continue;
-        if (!IsSafeFileName(profile.name)) {
-            platform::debugLog("package profile skipped: name \"%s\" is not a plain file name",
+        const QString folder = profileTargetFolder(mode);
+        if (!IsSafeSharedFileName(folder, profile.name, kProfileFileExtension)) {
+            platform::debugLog("package profile skipped: name \"%s\" is not a plain file name of a readable path",
                                qPrintable(profile.name));
             continue;
         }
-        WriteProfileFile(profileTargetPath(profile.name, mode), profile); // a failed write is ignored
+        WriteProfileFile(folder + profile.name + kProfileFileExtension, profile); // a failed write is ignored
     }
 }
 

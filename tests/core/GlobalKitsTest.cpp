@@ -109,18 +109,66 @@ TEST_F(GlobalKits, DamagedCurrentProfileAtStartIsCopiedAsideAndTheDefaultLoads)
     EXPECT_EQ(fileBytes(data + "Mine.ky.damaged"), "[1, 2");
     EXPECT_EQ(fileBytes(data + "Mine.ky"), "[1, 2");
     EXPECT_TRUE(loggedLineContaining(data + "Mine.ky"));
+    EXPECT_TRUE(kit.TakeDamagedFileNotices().empty()); // still in place: nothing to tell
     {
         TGlobalKits again; // the file is still damaged: its copy is not made twice
         again.Init();
         EXPECT_FALSE(QFile::exists(data + "Mine.ky.damaged-2"));
     }
+}
 
-    // A damaged default profile leaves the store empty; its next save cannot lose the file's bytes.
+// The damaged default profile was the one the first edit overwrote with a nameless profile.
+TEST_F(GlobalKits, DamagedDefaultProfileAtStartIsMovedAsideAndANewOneStarts)
+{
     ASSERT_TRUE(WriteFileReplacing(data + "STORAGE-1.ky", "nope"));
-    TGlobalKits second;
-    second.Init();
-    EXPECT_FALSE(second.ProfileClass()->isProfileLoaded());
+    ASSERT_TRUE(WriteFileReplacing(data + "Macros.ma", "[ broken"));
+    TGlobalKits kit;
+    kit.Init();
+
+    TProfileClass& store = *kit.ProfileClass();
+    ASSERT_TRUE(store.isProfileLoaded());
     EXPECT_EQ(fileBytes(data + "STORAGE-1.ky.damaged"), "nope");
+    EXPECT_EQ(store.getActiveProfilePath(), data + "STORAGE-1.ky");
+    EXPECT_EQ(store.profile().name, "STORAGE-1");
+    EXPECT_EQ(store.profile().id.size(), 38);
+    EXPECT_EQ(store.getActiveProfileID(), store.profile().id);
+    EXPECT_EQ(store.profileList(), QStringList{data + "STORAGE-1.ky"});
+
+    const std::vector<TDamagedFileNotice> notices = kit.TakeDamagedFileNotices();
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[0].path, data + "Macros.ma");
+    EXPECT_EQ(notices[0].aside, data + "Macros.ma.damaged");
+    EXPECT_EQ(notices[1].path, data + "STORAGE-1.ky");
+    EXPECT_EQ(notices[1].aside, data + "STORAGE-1.ky.damaged");
+    EXPECT_TRUE(kit.TakeDamagedFileNotices().empty()) << "told once";
+
+    TLIGHTMODE light;
+    light.mode = 4;
+    ASSERT_TRUE(store.SetCurrentLightMode(0, light));
+    const TPROFILE saved = uJson::DeserializeProfile(fileBytes(data + "STORAGE-1.ky"));
+    EXPECT_EQ(saved.id, store.profile().id);
+    EXPECT_EQ(saved.name, "STORAGE-1");
+    EXPECT_EQ(saved.surfacelight.mode, 4);
+    EXPECT_EQ(fileBytes(data + "STORAGE-1.ky.damaged"), "nope");
+
+    TGlobalKits next; // the next start finds both files sound
+    next.Init();
+    EXPECT_TRUE(next.TakeDamagedFileNotices().empty());
+    EXPECT_EQ(next.ProfileClass()->getActiveProfileID(), saved.id);
+}
+
+// Where the damaged default profile cannot be moved aside, nothing is loaded and no save replaces it.
+TEST_F(GlobalKits, DamagedDefaultProfileThatCannotBeMovedIsNeverReplaced)
+{
+    ASSERT_TRUE(WriteFileReplacing(data + "STORAGE-1.ky", "nope"));
+    for (int n = 1; n <= 100; ++n)
+        ASSERT_TRUE(WriteFileReplacing(data + "STORAGE-1.ky.damaged" + (n == 1 ? QString() : "-" + QString::number(n)), "x"));
+    TGlobalKits kit;
+    kit.Init();
+    EXPECT_FALSE(kit.ProfileClass()->isProfileLoaded());
+    EXPECT_TRUE(kit.TakeDamagedFileNotices().empty());
+    EXPECT_FALSE(kit.ProfileClass()->SetCurrentLightMode(0, TLIGHTMODE{}));
+    EXPECT_EQ(fileBytes(data + "STORAGE-1.ky"), "nope");
 }
 
 TEST_F(GlobalKits, NotificationsReachTheBackgroundProgramWindowOnly)

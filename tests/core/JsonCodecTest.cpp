@@ -153,6 +153,27 @@ TEST(JsonCodec, MalformedDocumentsFail)
         EXPECT_THROW(uJson::DeserializeProfile(doc), EJsonError) << doc;
 }
 
+// The bytes the files have always had: other control characters as \u00xx with lower-case digits.
+TEST(JsonCodec, ControlCharactersAreEscapedAsTheFilesHaveThem)
+{
+    TMACRO macro;
+    macro.name = QString::fromUtf8("a\x01\x1f\x7f\b\f\t/\xE5\x90\x8D");
+    const QByteArray text = uJson::Serialize(macro);
+    EXPECT_TRUE(text.contains("\"name\": \"a\\u0001\\u001f\x7f\\b\\f\\t/\xE5\x90\x8D\",\r\n")) << text.constData();
+    EXPECT_EQ(uJson::DeserializeMacro(text).name, macro.name);
+}
+
+TEST(JsonCodec, ByteOrderMarkTrailingCommentAndNulPaddingAreReadAndStrayBytesRefused)
+{
+    EXPECT_EQ(uJson::DeserializeMacro("\xEF\xBB\xBF{\"name\": \"m\"} // end").name, "m");
+    EXPECT_EQ(uJson::DeserializeMacro(QByteArray("{\"name\": \"m\"}\0\0\0", 16)).name, "m"); // NUL padding
+    EXPECT_EQ(uJson::DeserializeMacro(R"({"name": "\uD83D\uDE00"})").name, QString::fromUtf8("\xF0\x9F\x98\x80"));
+    const QByteArray bad[] = {QByteArray("{\"name\": \"\0\"}", 13), R"({"name": "\uDC00"})", R"({"name": "\uD800x"})",
+                              "{\"name\": \"a\x01\"}", "{\"name\": 01}"};
+    for (const QByteArray& doc : bad)
+        EXPECT_THROW(uJson::DeserializeMacro(doc), EJsonError) << doc.constData();
+}
+
 TEST(JsonCodec, NestingOfTenIsReadAndElevenRefused)
 {
     EXPECT_NO_THROW(uJson::DeserializeProfile(nestedProfile(10)));

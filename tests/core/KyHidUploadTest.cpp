@@ -18,6 +18,8 @@ protected:
         timings.chunkPause = 1;
         timings.chunkTurnWaits = 3500;
     }
+    // The link goes before the progress record it reports into: chunks may still be running.
+    ~KyHidUploadTest() override { link.reset(); }
 
     void start(uint16_t outputReportLength = 65)
     {
@@ -158,6 +160,67 @@ TEST_F(KyHidUploadTest, LongMacroIsCutAfterItsLastChunkAndSaysSo)
     EXPECT_TRUE(log.contains("SetMacro: 30 steps beyond 31 chunks are not sent"));
     EXPECT_EQ(slot(0x99).size(), 620u);
     EXPECT_EQ(progressSeen().back(), 100);
+}
+
+// A write that does not complete in time counts as not written: the turn stays with its chunk.
+TEST_F(KyHidUploadTest, ChunkWhoseWriteNeverCompletesIsNotCountedAsWritten)
+{
+    timings.chunkTurnWaits = 250;
+    start();
+    Keyboard::Faults faults;
+    faults.writeNeverCompletes = [](std::span<const uint8_t> report) {
+        return report[1] == APP_SET_MICROS && (report[3] & 0x1F) == 2;
+    };
+    wired->setFaults(faults);
+    link->SetMacro(1, macroOfSteps(45, 4));
+
+    ASSERT_TRUE(waitFor([this] { return log.contains("THREAD!!! Setmacro timeout, taskId:3,current taskId:2"); }));
+    EXPECT_TRUE(log.contains("THREAD!!! Setmacro error:" + std::to_string(ETIMEDOUT) + ", taskId:2,current taskId:2"));
+    EXPECT_FALSE(log.contains("THREAD!!! Setmacro success, taskId:2"));
+    EXPECT_EQ(progressSeen(), (std::vector<int>{33}));
+    EXPECT_EQ(writesOf(*wired, APP_SET_MICROS).size(), 1u);
+}
+
+// At the longest output report a macro may hold far more than 683 steps; none is lost.
+TEST_F(KyHidUploadTest, MacroLongerThan683StepsAtTheLongestReportArrivesWhole)
+{
+    start(KY_REPORT::kSize);
+    const TMACRO macro = macroOfSteps(1000, 4);
+    link->SetMacro(3, macro);
+    const int chunks = (1000 + MacroStepsPerReport(KY_REPORT::kSize) - 1) / MacroStepsPerReport(KY_REPORT::kSize);
+    ASSERT_TRUE(waitFor([&] { return log.contains("sync macro " + std::to_string(chunks) + "/" + std::to_string(chunks) + " success"); }));
+    const std::vector<TKyMacroStep> sent = EncodeMacroSteps(macro);
+    ASSERT_EQ(sent.size(), 1000u);
+    EXPECT_EQ(slot(0x7C), std::vector<Keyboard::MacroStep>(sent.begin(), sent.end()));
+    EXPECT_FALSE(log.contains("not sent"));
+}
+
+// Single requests of both write paths and upload chunks, all at once against a slow keyboard: one
+// write to the device at a time.
+TEST_F(KyHidUploadTest, WritesOfBothPathsAndUploadsNeverOverlapOnOneDevice)
+{
+    start();
+    Keyboard::Faults slow;
+    slow.writeTime = std::chrono::milliseconds(8);
+    wired->setFaults(slow);
+
+    link->SetMacro(1, macroOfSteps(45, 4));      // three chunks, own handles
+    link->SetKeyMap(0, keysAt(35, 4));           // two chunks
+    link->SetMode(1);                            // own handle (overlapped path)
+    link->SetConfigIndex(2);                     // own handle
+    link->SetMacroPlayWay(0, 1, TKEYMAP{}, TMACRO{}); // own handle
+    link->SetCombo(1, TKEYMAP{});                // the device's write (controller path)
+    link->SetLight(2, TLIGHTMODE{});             // the device's write
+    link->GetBatty();                            // the device's write, not gated
+
+    ASSERT_TRUE(waitFor([this] {
+        for (uint8_t command : {APP_SET_MODE, SET_CONFIG_INDEX, APP_SET_MICRO_PLAY, APP_SET_COMPOS_KEY,
+                                APP_RGB_LIGHT_CONFIG, APP_GET_BATT_LEVEL})
+            if (writesOf(*wired, command).empty())
+                return false;
+        return writesOf(*wired, APP_SET_MICROS).size() == 3 && writesOf(*wired, APP_KEYMAP_MODIFY).size() == 2;
+    }));
+    EXPECT_EQ(wired->mostWritesAtOnce(), 1);
 }
 
 TEST_F(KyHidUploadTest, ReportTooShortForOneItemSendsNothing)

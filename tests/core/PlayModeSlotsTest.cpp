@@ -162,4 +162,5 @@ TEST_F(PlayModeSlotQueries, DamagedRelatedProfileIsSkipped)
     TPlayModeSlots(store, nullptr).updateAllPlayModeProfile();
     EXPECT_EQ(fileBytes(data + "B.ky"), "{ not json");
     EXPECT_EQ(slotsOf(readProfileFixture(data + "A.ky")), "1");
+    EXPECT_EQ(slotsOf(readProfileFixture(data + "D.ky")), "2"); // listed after the damaged file
 }

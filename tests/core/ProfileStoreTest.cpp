@@ -318,3 +318,92 @@ TEST_F(ProfileStore, ImportProfileKeepsNameAndId)
     EXPECT_EQ(saved.id, "{T}");
     EXPECT_EQ(saved.modes[0].keyMapCount, 3);
 }
+
+// The next profile was damaged: the store kept the deleted profile and the next edit wrote it back.
+TEST_F(ProfileStore, DeletePassesOverDamagedProfilesAndNeverKeepsTheDeletedOne)
+{
+    const QString a = writeProfile("a", "{A}", 2);
+    ASSERT_TRUE(WriteFileReplacing(data + "b.ky", "{ damaged"));
+    const QString c = writeProfile("c", "{C}");
+    TProfileClass store;
+    store.LoadProfileList();
+    ASSERT_TRUE(store.loadProfile(a));
+
+    EXPECT_EQ(store.DeleteProfile(a), 2);
+    EXPECT_EQ(store.getActiveProfilePath(), c);
+    EXPECT_EQ(store.getActiveProfileID(), "{C}");
+    EXPECT_EQ(contentOf(data + "b.ky"), "{ damaged");
+    ASSERT_TRUE(store.saveProfile());
+    EXPECT_FALSE(QFile::exists(a));
+
+    // Only damaged profiles left: a new default profile takes the place, the damaged ones stay.
+    EXPECT_EQ(store.DeleteProfile(c), 2);
+    EXPECT_EQ(store.getActiveProfilePath(), data + "STORAGE-1.ky");
+    EXPECT_EQ(store.profile().name, "STORAGE-1");
+    EXPECT_EQ(store.profileList(), (QStringList{data + "b.ky", data + "STORAGE-1.ky"}));
+    ASSERT_TRUE(store.saveProfile());
+    EXPECT_FALSE(QFile::exists(c));
+    EXPECT_EQ(contentOf(data + "b.ky"), "{ damaged");
+}
+
+// With nothing loaded, a save may create the default profile but never replace a file it did not read.
+TEST_F(ProfileStore, UnloadedSaveCreatesTheDefaultProfileButReplacesNothing)
+{
+    {
+        TProfileClass store;
+        store.profile().surfacelight.mode = 2;
+        ASSERT_TRUE(store.saveProfile());
+        EXPECT_TRUE(store.isProfileLoaded());
+        const TPROFILE saved = uJson::DeserializeProfile(contentOf(data + "STORAGE-1.ky"));
+        EXPECT_EQ(saved.name, "STORAGE-1");
+        EXPECT_EQ(saved.id.size(), 38);
+        EXPECT_EQ(saved.surfacelight.mode, 2);
+    }
+    ASSERT_TRUE(WriteFileReplacing(data + "STORAGE-1.ky", "not a profile"));
+    TProfileClass store;
+    EXPECT_FALSE(store.saveProfile());
+    EXPECT_FALSE(store.isProfileLoaded());
+    EXPECT_EQ(contentOf(data + "STORAGE-1.ky"), "not a profile");
+}
+
+// The flag was set before the save, so the import went to an empty path and every later save too.
+TEST_F(ProfileStore, ImportProfileWithNothingLoadedBecomesTheDefaultProfile)
+{
+    const QString source = writeProfile("source", "{S}", 3);
+    TProfileClass store;
+    ASSERT_TRUE(store.ImportProfile(source));
+    EXPECT_TRUE(store.isProfileLoaded());
+    EXPECT_EQ(store.getActiveProfilePath(), data + "STORAGE-1.ky");
+    const TPROFILE saved = uJson::DeserializeProfile(contentOf(data + "STORAGE-1.ky"));
+    EXPECT_EQ(saved.modes[0].keyMapCount, 3);
+    EXPECT_EQ(saved.name, "STORAGE-1");
+    EXPECT_EQ(saved.id.size(), 38);
+
+    store.profile().modes[0].keymaps.clear();
+    ASSERT_TRUE(store.saveProfile());
+    EXPECT_TRUE(uJson::DeserializeProfile(contentOf(data + "STORAGE-1.ky")).modes[0].keymaps.empty());
+}
+
+// A name whose full path the background program cannot hold (258 units) is refused everywhere.
+TEST_F(ProfileStore, NamesWhosePathTheBackgroundProgramCannotReadAreRefused)
+{
+    const qsizetype room = 258 - data.size() - 3; // what the name may take beside folder and ".ky"
+    // Counted in UTF-16 units: the emoji takes two. (A file name holds at most 255 bytes, so mostly ASCII.)
+    const QString longest = QString::fromUtf8("名\xF0\x9F\x98\x80") + QString(room - 3, 'n');
+    const QString tooLong = longest + "x";
+
+    TProfileClass store;
+    EXPECT_FALSE(store.createProfile(data + tooLong + ".ky"));
+    ASSERT_TRUE(store.createProfile(data + "first.ky"));
+    EXPECT_FALSE(store.ChangeProfileName(tooLong));
+    ASSERT_TRUE(store.ChangeProfileName(longest));
+    EXPECT_EQ(store.getActiveProfilePath().size(), 258);
+
+    TPROFILESET set(2);
+    set[0].name = tooLong;
+    set[1].name = "short";
+    ASSERT_TRUE(WriteFileReplacing(data + "../set-" + QString::number(::getpid()) + ".json", uJson::Serialize(set)));
+    ASSERT_TRUE(store.ImportProfiles(data + "../set-" + QString::number(::getpid()) + ".json"));
+    QFile::remove(data + "../set-" + QString::number(::getpid()) + ".json");
+    EXPECT_EQ(store.profileList(), (QStringList{data + "short.ky", data + longest + ".ky"}));
+}

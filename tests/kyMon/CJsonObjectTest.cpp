@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cstdint>
 #include <string>
 
@@ -72,6 +74,22 @@ TEST(JsonMembers, ArraySizeIsZeroForAnythingButAnArray)
     EXPECT_EQ(document.root().arraySize("absent"), 0);
     EXPECT_FALSE(document.root().member("list").element(3).isValid());
     EXPECT_FALSE(document.root().member("list").element(-1).isValid());
+}
+
+TEST(JsonMembers, WalkingTheElementsGivesEachInOrderAndOnlyForAnArray)
+{
+    const CJsonDocument document = parsed(R"({"list": [{"v": 1}, {"v": 2}, {"v": 3}], "empty": [], "object": {"a": 1}})");
+    std::vector<int32_t> values;
+    for (CJsonObject e = document.root().member("list").firstElement(); e.isValid(); e = e.nextElement()) {
+        int32_t v = 0;
+        e.readInt("v", v);
+        values.push_back(v);
+    }
+    EXPECT_EQ(values, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_FALSE(document.root().member("empty").firstElement().isValid());
+    EXPECT_FALSE(document.root().member("object").firstElement().isValid());
+    EXPECT_FALSE(document.root().member("absent").firstElement().isValid());
+    EXPECT_FALSE(CJsonObject().nextElement().isValid());
 }
 
 TEST(JsonTexts, DecodeUtf8AndCutToTheField)

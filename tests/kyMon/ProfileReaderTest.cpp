@@ -173,7 +173,7 @@ TEST_F(ProfileReader, DamagedFileUnloadsAndMissingFileKeepsTheProfile)
     EXPECT_EQ(profile.loaded, 1);
     EXPECT_EQ(profile.getKeymap(4).keyCode, 5);
 
-    for (const char* damaged : {"not json", "", R"({"modes": [)", "{\"id\": \"{G}\"} trailing"}) {
+    for (const char* damaged : {"not json", " ", R"({"modes": [)", "{\"id\": \"{G}\"} trailing"}) {
         ASSERT_EQ(profile.loadProfile(good), 1);
         EXPECT_EQ(profile.loadProfile(write("bad.ky", damaged)), 0) << damaged;
         EXPECT_EQ(profile.loaded, 0);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QString>
 
 namespace {
@@ -156,4 +157,32 @@ TEST(SharedFiles, MacroLibrarySavedByTheConfiguratorReadsBackFieldForField)
     const auto found = store.find(wideOfQ(written.macroList[1].id.toLower()));
     ASSERT_TRUE(found);
     EXPECT_EQ(wideOf(found->name), u"empty");
+}
+
+// Both programs read a file of zero length as an empty profile named after the file, and an empty
+// macro library as one without macros; the background program used to refuse both.
+TEST(SharedFiles, ZeroLengthFilesReadAsEmptyInBothPrograms)
+{
+    testsupport::TempDataFolder folder;
+    const QString data = QString::fromStdString(folder.path());
+    QFile(data + "Leer 空.ky").open(QIODevice::WriteOnly);
+    QFile(data + "Macros.ma").open(QIODevice::WriteOnly);
+
+    TProfileClass store;
+    ASSERT_TRUE(store.loadProfile(data + "Leer 空.ky"));
+    CProfile profile;
+    ASSERT_EQ(profile.loadProfile(wideOfQ(data + "Leer 空.ky")), 1);
+    EXPECT_EQ(wideOf(profile.name), wideOfQ(store.profile().name));
+    EXPECT_EQ(wideOf(profile.name), u"Leer 空");
+    for (size_t m = 0; m < 2; ++m) {
+        EXPECT_EQ(profile.modes[m].keymapCount, store.profile().modes[m].keyMapCount);
+        EXPECT_TRUE(profile.modes[m].keymaps.empty());
+    }
+    EXPECT_EQ(wideOf(profile.path), wideOfQ(data + "Leer 空.ky"));
+
+    TMacroClass library;
+    CMacroStore macros;
+    ASSERT_EQ(macros.load(wideOfQ(TMacroClass::getDefaultmacroPath())), 1);
+    EXPECT_TRUE(library.isLoaded());
+    EXPECT_EQ(macros.macroCount, library.macros().macroCount);
 }

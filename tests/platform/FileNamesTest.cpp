@@ -23,6 +23,23 @@ TEST(FileNames, SafeNameCheck)
         EXPECT_EQ(platform::isSafeFileName(c.name), c.safe) << '"' << c.name << '"';
 }
 
+// Full paths are measured in the UTF-16 units of the background program's path fields.
+TEST(FileNames, SharedNameCheckMeasuresTheFullPathInUtf16Units)
+{
+    EXPECT_EQ(platform::utf16Length("ab"), 2u);
+    EXPECT_EQ(platform::utf16Length("名"), 1u);
+    EXPECT_EQ(platform::utf16Length("\xF0\x9F\x98\x80"), 2u); // beyond the first plane: a surrogate pair
+    EXPECT_EQ(platform::utf16Length("\xE5\x90"), 2u);         // a cut sequence: one unit a byte
+
+    const std::string folder = "/data/";
+    const std::string fits(258 - folder.size() - 3, 'n');
+    EXPECT_TRUE(platform::isSafeSharedFileName(folder, fits, ".ky"));
+    EXPECT_FALSE(platform::isSafeSharedFileName(folder, fits + "n", ".ky"));
+    EXPECT_FALSE(platform::isSafeSharedFileName(folder, "a/b", ".ky"));
+    EXPECT_TRUE(platform::fitsSharedPath(folder + fits + ".ky"));
+    EXPECT_FALSE(platform::fitsSharedPath(folder + fits + "名.ky"));
+}
+
 TEST(FileNames, ListsMatchingFilesCaseInsensitivelyInNameOrder)
 {
     testsupport::TempDataFolder folder;

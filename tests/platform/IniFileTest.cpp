@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using platform::IniFile;
 
 TEST(IniFile, MissingFileOrKeyReadsTheDefault)
@@ -77,4 +79,28 @@ TEST(IniFile, ReadsAWholeSectionInFileOrder)
     ASSERT_TRUE(ini.writeString("Other", "Color9", "0000FF"));
     const std::vector<std::pair<std::string, std::string>> expected{{"Color3", "FF0000"}, {"Color1", "00FF00"}};
     EXPECT_EQ(ini.readSection("color setting"), expected);
+}
+
+// A section header without its "]" reads as the section it names: a written key reads back, and
+// repeated writes neither add lines nor touch the other keys.
+TEST(IniFile, SectionHeaderWithoutItsBracketReadsAsTheSectionItNames)
+{
+    const std::string damaged[] = {"[A\nk=1\n", "[A\r\nk=1\r\n", "[A\rk=1", "  [ A \nk=1\n[B]\nb=2\n"};
+    for (const std::string& content : damaged) {
+        testsupport::TempDataFolder folder;
+        IniFile ini(folder.path() + "u.ini");
+        ASSERT_TRUE(platform::writeFileAtomically(ini.path(), content));
+        EXPECT_EQ(ini.readString("A", "k"), "1") << content;
+
+        std::string first, again;
+        ASSERT_TRUE(ini.writeString("A", "k", "2"));
+        ASSERT_TRUE(platform::readWholeFile(ini.path(), first));
+        ASSERT_TRUE(ini.writeString("A", "k", "3"));
+        ASSERT_TRUE(ini.writeString("a", "k", "4"));
+        ASSERT_TRUE(platform::readWholeFile(ini.path(), again));
+        EXPECT_EQ(ini.readString("A", "k"), "4") << content;
+        EXPECT_EQ(std::count(again.begin(), again.end(), '\n'), std::count(first.begin(), first.end(), '\n'))
+            << again;
+        EXPECT_EQ(ini.readString("B", "b", "none"), content.find("[B]") != std::string::npos ? "2" : "none");
+    }
 }

@@ -1,6 +1,7 @@
 #include "SimulatedKeyboard.h"
 
 #include <cerrno>
+#include <thread>
 
 namespace testsupport {
 namespace {
@@ -83,12 +84,28 @@ int SimulatedKeyboard::openError() const
 
 SimulatedWriteOutcome SimulatedKeyboard::onWrite(std::span<const uint8_t> report)
 {
+    const int underWay = ++writesUnderWay_;
+    for (int most = mostWritesAtOnce_; underWay > most && !mostWritesAtOnce_.compare_exchange_weak(most, underWay);) {
+    }
+    std::chrono::milliseconds writeTime;
+    {
+        std::lock_guard lock(mutex_);
+        writeTime = faults_.writeTime;
+    }
+    std::this_thread::sleep_for(writeTime);
+    SimulatedWriteOutcome outcome = takeWrite(report);
+    --writesUnderWay_;
+    return outcome;
+}
+
+SimulatedWriteOutcome SimulatedKeyboard::takeWrite(std::span<const uint8_t> report)
+{
     std::lock_guard lock(mutex_);
     if (faults_.writeError != 0)
         return {{platform::HidWriteStatus::Failed, faults_.writeError}, {}};
     if (faults_.writeFails && faults_.writeFails(report))
         return {{platform::HidWriteStatus::Failed, EIO}, {}};
-    if (faults_.writesNeverComplete)
+    if (faults_.writesNeverComplete || (faults_.writeNeverCompletes && faults_.writeNeverCompletes(report)))
         return {{platform::HidWriteStatus::TimedOut, ETIMEDOUT}, {}};
 
     writes_.emplace_back(report.begin(), report.end());

@@ -7,6 +7,8 @@
 #include "SimulatedHidController.h"
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <set>
@@ -59,6 +61,8 @@ public:
         int writeError = 0;                // writes fail with this code
         std::function<bool(std::span<const uint8_t>)> writeFails; // the writes it accepts fail with EIO
         bool writesNeverComplete = false;  // writes time out
+        std::function<bool(std::span<const uint8_t>)> writeNeverCompletes; // ... the writes it names time out
+        std::chrono::milliseconds writeTime{0}; // each write takes this long (a slow keyboard)
     };
 
     static constexpr size_t kReplyLength = 64;
@@ -68,6 +72,8 @@ public:
     State state() const;
     std::vector<std::vector<uint8_t>> writes() const; // every report that reached the keyboard, as written
     size_t writeCount() const;
+    // The most writes that were under way at one time.
+    int mostWritesAtOnce() const { return mostWritesAtOnce_; }
 
     void setBatteryByte(uint8_t value);
     void setSubProductIds(std::vector<uint16_t> ids); // the receiver's answer to the sub-product-id query
@@ -77,6 +83,7 @@ public:
     SimulatedWriteOutcome onWrite(std::span<const uint8_t> report) override;
 
 private:
+    SimulatedWriteOutcome takeWrite(std::span<const uint8_t> report);
     void apply(std::span<const uint8_t> report);
     std::vector<uint8_t> replyTo(uint8_t command) const;
 
@@ -87,6 +94,8 @@ private:
     uint8_t battery_ = 0x80 | 75;
     std::vector<uint16_t> subProductIds_{0x5B12};
     std::vector<std::vector<uint8_t>> writes_;
+    std::atomic<int> writesUnderWay_ = 0;
+    std::atomic<int> mostWritesAtOnce_ = 0;
 };
 
 } // namespace testsupport

@@ -12,6 +12,9 @@
 #include "pages/light/LightScreenshots.h"
 #include "controls/uiSwitchButton.h"
 #include "pages/macro/MacroScreenshots.h"
+#include "atomicFile.h"
+#include "gl.h"
+#include "controls/mlSkin/MlSkinPopupMessage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -122,5 +125,18 @@ int main(int argc, char** argv)
     window.FrameSETTING1->SHOWKEYMAPHINT(4, QStringLiteral("Mouse Left Click"), 200, 200, 0, 0, true);
     saved &= saveWidget(*window.FrameSETTING1->KeyMapHint(), folder, QStringLiteral("key_hint.png"));
     saved &= SaveMacroPageShots(window, [&](QWidget& shot, const QString& name) { return saveWidget(shot, folder, name); });
+
+    // The message of a start that found damaged files, in each language: a window of its own each time,
+    // since a start tells it only once (the first window's translation is taken out first).
+    window.DKLanguageController1->SetLanguage(2052);
+    for (const auto& language : languages) {
+        SetLangID(language.langId);
+        platform::writeFileAtomically(QString(getDataFolder() + "STORAGE-1.ky").toStdString(), "damaged");
+        platform::writeFileAtomically(QString(getDataFolder() + "Macros.ma").toStdString(), "damaged");
+        TTavrondCFG started;
+        started.TimerToUpDateLanguageTimer();
+        saved &= saveWidget(*started.MlSkinPopupMessage1, folder,
+                            QStringLiteral("damaged_files_%1.png").arg(QString::fromLatin1(language.suffix)));
+    }
     return saved ? 0 : 1;
 }

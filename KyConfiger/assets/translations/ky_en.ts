@@ -71,6 +71,10 @@ You can quit app here</translation>
         <translation>Restart APP imediately?</translation>
     </message>
     <message>
+        <source>文件已损坏，已移至：</source>
+        <translation>Damaged files were moved to:</translation>
+    </message>
+    <message>
         <source>更新失败</source>
         <translation>Update failed</translation>
     </message>

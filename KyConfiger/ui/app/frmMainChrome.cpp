@@ -14,9 +14,11 @@
 #include "app/uLanguageController.h"
 #include "controls/uiSwitchButton.h"
 #include "pages/welcome/welcome.h"
+#include "uGlobalKits.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -186,6 +188,12 @@ void TTavrondCFG::TimerToUpDateLanguageTimer()
     TimerToUpDateLanguage.stop();
     DKLanguageController1->SetLanguage(GetLangID());
     FrameHeader1->uiLanguageSwitch->setChecked(DKLanguageController1->LanguageId() == kLangIdSource);
+    // Files the start found damaged and moved aside: told once, in the language now in force.
+    QStringList moved{LangConst("TXT_DAMAGED_FILES_MOVED")};
+    for (const TDamagedFileNotice& notice : FGlobalKits->TakeDamagedFileNotices())
+        moved.append(QDir::toNativeSeparators(notice.aside));
+    if (moved.size() > 1)
+        MlSkinPopupMessage1->ShowMessage(QString::fromLatin1(kCaption), moved.join('\n'));
 }
 
 void TTavrondCFG::ONLANGUAECHANGED()

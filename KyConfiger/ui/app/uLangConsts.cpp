@@ -39,6 +39,7 @@ const NamedText kConstants[] = {
     {"TXT_UPGRADE_BAD_SIGNATURE", QT_TRANSLATE_NOOP("LangConst", "更新包的签名无效，未安装任何内容。")},
     {"TXT_UPGRADE_BAD_PACK", QT_TRANSLATE_NOOP("LangConst", "更新包已损坏或与新版本不符，未安装任何内容。")},
     {"TXT_UPGRADE_INSTALL_FAILED", QT_TRANSLATE_NOOP("LangConst", "无法替换程序文件，当前版本保持不变。")},
+    {"TXT_DAMAGED_FILES_MOVED", QT_TRANSLATE_NOOP("LangConst", "文件已损坏，已移至：")},
 };
 // clang-format on
 

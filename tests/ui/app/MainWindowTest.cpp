@@ -1,6 +1,7 @@
 // The main window: pages, hiding to the tray with its hint, full screen, the progress bar, the
 // language switch, window messages and the exit.
 #include "app/MainWindowFixture.h"
+#include "atomicFile.h"
 #include "TempDataFolder.h"
 #include "SimulatedHidController.h"
 #include "SimulatedKeyboard.h"
@@ -263,6 +264,29 @@ TEST_F(MainWindowTest, ProgressOfOneHundredHidesTheBarAfterFiveHundredMillisecon
     window.updateSettingProgress(10);
     window.HideSettingProgress();
     EXPECT_FALSE(bar->isVisible());
+}
+
+// Files the start found damaged and moved aside are told once, in the stored language, with where they went.
+TEST_F(MainWindowTest, DamagedFilesMovedAsideAtStartAreToldOnce)
+{
+    SetLangID(2057);
+    ASSERT_TRUE(platform::writeFileAtomically(data.path() + "STORAGE-1.ky", "not a profile"));
+    TTavrondCFG window(simulatedBus());
+    window.show();
+    window.TimerToUpDateLanguageTimer();
+    ASSERT_TRUE(window.MlSkinPopupMessage1->isVisible());
+    EXPECT_EQ(window.MlSkinPopupMessage1->Title(), QStringLiteral("Tavrond Zize"));
+    EXPECT_EQ(window.MlSkinPopupMessage1->Text(),
+              QStringLiteral("Damaged files were moved to:\n") + QString::fromStdString(data.path()) +
+                  QStringLiteral("STORAGE-1.ky.damaged"));
+
+    window.MlSkinPopupMessage1->close();
+    window.TimerToUpDateLanguageTimer();
+    EXPECT_FALSE(window.MlSkinPopupMessage1->isVisible());
+
+    TTavrondCFG next(simulatedBus()); // nothing damaged any more: nothing to tell
+    next.TimerToUpDateLanguageTimer();
+    EXPECT_FALSE(next.MlSkinPopupMessage1->isVisible());
 }
 
 TEST_F(MainWindowTest, StoredLanguageIsAppliedAtStartAndTheSwitchChangesIt)

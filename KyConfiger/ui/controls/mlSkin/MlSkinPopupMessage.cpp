@@ -2,14 +2,19 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int kFontPixelSize = 15;
 constexpr int kAutoCloseMs = 3000;
+constexpr int kWidth = 320;
+constexpr int kHeight = 150;
 
 QString cssColor(TColor value)
 {
@@ -38,7 +43,7 @@ TMlSkinPopupMessage::TMlSkinPopupMessage(QWidget* parent)
     FAutoClose.setInterval(kAutoCloseMs);
     connect(&FAutoClose, &QTimer::timeout, this, &QWidget::close);
     connect(FOk, &QPushButton::clicked, this, &QWidget::close);
-    resize(320, 150);
+    resize(kWidth, kHeight);
     restyle();
 }
 
@@ -46,6 +51,8 @@ void TMlSkinPopupMessage::ShowMessage(const QString& title, const QString& text)
 {
     FTitle->setText(title);
     FText->setText(text);
+    // A longer text makes the window taller, never narrower or shorter than its usual size.
+    resize(kWidth, std::max(kHeight, layout()->heightForWidth(kWidth)));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect work = screen->availableGeometry();
         move(work.right() - width() - 16, work.bottom() - height() - 16);
