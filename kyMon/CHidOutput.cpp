@@ -3,8 +3,8 @@
 #include "debugLog.h"
 #include "threadTuning.h"
 
-CHidOutput::CHidOutput(platform::HidController& controller, QueuedProbe queued)
-    : handles_(controller), queued_(std::move(queued)), worker_([this] { runWorker(); }) {}
+CHidOutput::CHidOutput(platform::HidController& controller, SendProbe sent)
+    : handles_(controller), sent_(std::move(sent)), worker_([this] { runWorker(); }) {}
 
 CHidOutput::~CHidOutput()
 {
@@ -21,6 +21,8 @@ CHidOutput::~CHidOutput()
 
 void CHidOutput::send(const ActionReport& report)
 {
+    if (sent_)
+        sent_(report);
     bool queued = false;
     bool firstDrop = false;
     {
@@ -35,8 +37,6 @@ void CHidOutput::send(const ActionReport& report)
         return;
     }
     queueCond_.notify_one();
-    if (queued_)
-        queued_(report);
 }
 
 size_t CHidOutput::queuedReports() const

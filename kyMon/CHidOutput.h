@@ -20,12 +20,13 @@
 
 class CHidOutput {
 public:
-    // Called on the sending thread after a report was queued; measurements use it.
-    using QueuedProbe = std::function<void(const ActionReport&)>;
+    // Called on the sending thread with each report handed to send, as it is queued; measurements and
+    // tests use it.
+    using SendProbe = std::function<void(const ActionReport&)>;
 
     // Starts the worker, which opens the virtual device through `controller`; the controller must
     // outlive this object.
-    explicit CHidOutput(platform::HidController& controller, QueuedProbe queued = {});
+    explicit CHidOutput(platform::HidController& controller, SendProbe sent = {});
     // Ends the worker at once (reports still queued are not written), then closes the device.
     ~CHidOutput();
     CHidOutput(const CHidOutput&) = delete;
@@ -53,7 +54,7 @@ private:
     HidDeviceHandles handles_;
     bool stopDraining_ = false; // guarded by queueMutex_
     bool dropping_ = false;     // guarded by queueMutex_: reports were dropped since the worker last took one
-    const QueuedProbe queued_;
+    const SendProbe sent_;
     mutable std::mutex queueMutex_;
     std::condition_variable queueCond_;
     ReportQueue queue_;
