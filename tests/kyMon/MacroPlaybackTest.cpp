@@ -38,6 +38,15 @@ protected:
             std::this_thread::sleep_for(1ms);
         ASSERT_GE(waitsOf(timeout), times);
     }
+    // The due times of the playback's waits, from the start of the run (1 ms before the first one).
+    std::vector<std::chrono::microseconds> dueFromStart() const
+    {
+        std::vector<std::chrono::microseconds> due = deadlines();
+        const auto start = due.empty() ? 0us : due.front() - 1ms;
+        for (auto& d : due)
+            d -= start;
+        return due;
+    }
     size_t waitsOf(std::chrono::milliseconds timeout) const
     {
         const auto all = waits();
@@ -199,13 +208,7 @@ TEST_F(MacroPlayback, StepsAreDueOnThePlanNotAfterLateWakeUps)
     startWithMacros(Json::array({macroJson("{P}", steps)}), Json::array({macroKey(kMacroKey, "{P}", 0)}));
     press(kMacroKey);
     reports(4);
-    const auto due = deadlines();
-    ASSERT_EQ(due.size(), 8u);
-    const auto start = due[0] - 1ms;
-    std::vector<std::chrono::microseconds> planned;
-    for (const auto& d : due)
-        planned.push_back(d - start);
-    EXPECT_EQ(planned, (std::vector<std::chrono::microseconds>{1ms, 2ms, 12ms, 13ms, 14ms, 24ms, 25ms, 26ms}));
+    EXPECT_EQ(dueFromStart(), (std::vector<std::chrono::microseconds>{1ms, 2ms, 12ms, 13ms, 14ms, 24ms, 25ms, 26ms}));
 }
 
 TEST_F(MacroPlayback, APlaybackFarBehindStartsAfreshInsteadOfBursting)
@@ -218,11 +221,5 @@ TEST_F(MacroPlayback, APlaybackFarBehindStartsAfreshInsteadOfBursting)
     startWithMacros(Json::array({macroJson("{B}", steps)}), Json::array({macroKey(kMacroKey, "{B}", 0)}));
     press(kMacroKey);
     reports(6);
-    const auto due = deadlines();
-    ASSERT_EQ(due.size(), 6u);
-    const auto start = due[0] - 1ms;
-    std::vector<std::chrono::microseconds> planned;
-    for (const auto& d : due)
-        planned.push_back(d - start);
-    EXPECT_EQ(planned, (std::vector<std::chrono::microseconds>{1ms, 2ms, 3ms, 8ms, 9ms, 10ms}));
+    EXPECT_EQ(dueFromStart(), (std::vector<std::chrono::microseconds>{1ms, 2ms, 3ms, 8ms, 9ms, 10ms}));
 }
