@@ -152,53 +152,76 @@ struct Bench {
 };
 
 // One hop: a thread with the read threads' scheduling wishes, woken through a condition variable.
-Percentiles measureWakeFloor(size_t samples)
+// With two waiters, the wakes go to them in turn, as the driver completes the two read threads'
+// requests in turn: each waiter then sleeps twice as long before it is woken.
+Percentiles measureWakeFloor(size_t samples, size_t waiters)
 {
     std::mutex mutex;
-    std::condition_variable cv;
+    std::vector<std::condition_variable> wake(waiters);
+    std::condition_variable taken;
     uint64_t posted = 0;
-    uint64_t taken = 0;
+    uint64_t handled = 0;
+    bool done = false;
     Clock::time_point postedAt;
     std::vector<double> delays;
     delays.reserve(samples);
-    std::thread waiter([&] {
-        platform::raiseThreadPriority();
-        std::unique_lock lock(mutex);
-        for (size_t i = 0; i < samples; ++i) {
-            cv.wait(lock, [&] { return posted > taken; });
-            delays.push_back(micros(Clock::now() - postedAt));
-            ++taken;
-            cv.notify_all();
-        }
-    });
+    std::vector<std::thread> threads;
+    for (size_t w = 0; w < waiters; ++w) {
+        threads.emplace_back([&, w] {
+            platform::raiseThreadPriority();
+            std::unique_lock lock(mutex);
+            for (;;) {
+                wake[w].wait(lock, [&] { return done || (posted > handled && posted % waiters == w); });
+                if (done)
+                    return;
+                delays.push_back(micros(Clock::now() - postedAt));
+                ++handled;
+                taken.notify_all();
+            }
+        });
+    }
     for (size_t i = 0; i < samples; ++i) {
         {
             std::unique_lock lock(mutex);
-            cv.wait(lock, [&] { return taken == posted; });
+            taken.wait(lock, [&] { return handled == posted; });
         }
         std::this_thread::sleep_for(20us); // let the waiter go to sleep, as a read thread does
+        size_t next = 0;
         {
             std::lock_guard lock(mutex);
             ++posted;
+            next = posted % waiters;
             postedAt = Clock::now();
         }
-        cv.notify_all();
+        wake[next].notify_all();
     }
-    waiter.join();
+    {
+        std::unique_lock lock(mutex);
+        taken.wait(lock, [&] { return handled == posted; });
+        done = true;
+    }
+    for (auto& cv : wake)
+        cv.notify_all();
+    for (auto& thread : threads)
+        thread.join();
     return percentilesOf(std::move(delays));
+}
+
+void printFigures(const char* what, const Percentiles& measured)
+{
+    std::printf("  %-44s p50 %7.1f us  p99 %7.1f us  max %8.1f us\n", what, measured.p50, measured.p99, measured.max);
 }
 
 void printRatios(const char* what, const Percentiles& measured, const Percentiles& floor)
 {
-    std::printf("  %-34s p50 %7.1f us  p99 %7.1f us  max %8.1f us\n", what, measured.p50, measured.p99, measured.max);
-    if (&measured != &floor)
-        std::printf("  %-34s p50 %7.2f x    p99 %7.2f x    max %8.2f x\n", "  against the floor", measured.p50 / floor.p50,
-                    measured.p99 / floor.p99, measured.max / floor.max);
+    std::printf("  %-44s p50 %7.2f x    p99 %7.2f x    max %8.2f x\n", what, measured.p50 / floor.p50,
+                measured.p99 / floor.p99, measured.max / floor.max);
 }
 
 void measureKeyPath(Bench& bench, size_t events)
 {
-    const Percentiles floor = measureWakeFloor(events);
+    const Percentiles oneHop = measureWakeFloor(events, 1);
+    const Percentiles inTurn = measureWakeFloor(events, 2);
     std::vector<double> toQueued;
     toQueued.reserve(events);
     for (size_t i = 0; i < events; ++i) {
@@ -212,9 +235,13 @@ void measureKeyPath(Bench& bench, size_t events)
         toQueued.push_back(micros(bench.sent.waitFor(index) - completed));
     }
     std::printf("Key path, %zu events (driver completes a read -> the action's report is queued):\n", events);
-    printRatios("floor: one condition-variable wake", floor, floor);
-    printRatios("key path", percentilesOf(std::move(toQueued)), floor);
-    std::printf("  goals: p50 <= 1.3 x, p99 <= 1.0 x\n");
+    const Percentiles keyPath = percentilesOf(std::move(toQueued));
+    printFigures("floor: one condition-variable wake", oneHop);
+    printFigures("floor: the same, two waiters woken in turn", inTurn);
+    printFigures("key path", keyPath);
+    printRatios("key path against the one-hop floor", keyPath, oneHop);
+    printRatios("key path against the two-waiter floor", keyPath, inTurn);
+    std::printf("  goals against the one-hop floor: p50 <= 1.3 x, p99 <= 1.0 x\n");
 }
 
 // CPU time of each thread of this process so far, by thread id: its name and nanoseconds on a CPU.
