@@ -168,7 +168,7 @@ private:
     KeysToRun applyKeyEvent(const KeyEvent& event);
     void queueKeyStepLocked(uint8_t hidcode, bool down, const KeymapEntry& entry, KeysToRun& toRun);
     void runKeySteps(const KeysToRun& toRun);
-    void logKeyEvent(const KeyEvent& event) const;
+    void logKeyEvent(const KeyEvent& event, bool profileLoaded) const;
 
     // Key actions (keyActions.cpp).
     void mouseDown(const KeymapRecord& record);
@@ -212,9 +212,13 @@ private:
     platform::WaitableEvent evMacroStart{platform::WaitableEvent::Reset::Manual};
     platform::WaitableEvent evMacroStop{platform::WaitableEvent::Reset::Manual};
     std::vector<KeymapEntry> pressedKeys;
-    // Each key's down and up steps not run yet, and whether a thread is running them.
+    // Each key's down and up steps not run yet, oldest first, and whether a thread is running them.
+    struct KeyStep {
+        bool down = false;
+        KeymapEntry entry{};
+    };
     struct KeySteps {
-        std::vector<std::pair<bool, KeymapEntry>> pending; // (down, entry), oldest first
+        std::vector<KeyStep> pending;
         bool running = false;
     };
     std::array<KeySteps, 256> keySteps; // by hidcode

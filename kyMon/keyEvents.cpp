@@ -89,8 +89,9 @@ void CKyCtrl::processInTurn(ReadOrder::Ticket ticket, const KeyEvent& event)
 {
     if (!readOrder.waitForTurn(ticket, kTurnPatience))
         debugLog("ProcessKeyMapEvent: an earlier read is late, this event goes first\n");
-    logKeyEvent(event);
-    if (!isProfileLoaded()) {
+    const bool loaded = isProfileLoaded();
+    logKeyEvent(event, loaded);
+    if (!loaded) {
         readOrder.done(ticket);
         return;
     }
@@ -102,18 +103,19 @@ void CKyCtrl::processInTurn(ReadOrder::Ticket ticket, const KeyEvent& event)
 
 void CKyCtrl::ProcessKeyMapEvent(KeyEvent event)
 {
-    logKeyEvent(event);
-    if (isProfileLoaded())
+    const bool loaded = isProfileLoaded();
+    logKeyEvent(event, loaded);
+    if (loaded)
         runKeySteps(applyKeyEvent(event));
 }
 
-void CKyCtrl::logKeyEvent(const KeyEvent& event) const
+void CKyCtrl::logKeyEvent(const KeyEvent& event, bool profileLoaded) const
 {
     if (!platform::debugLogEnabled())
         return;
     // The line is logged whole, so that the two read threads do not mix their pieces.
     std::string line = "ProcessKeyMapEvent code :";
-    if (isProfileLoaded()) {
+    if (profileLoaded) {
         for (const KeymapEntry& slot : event.slots) {
             char piece[16];
             std::snprintf(piece, sizeof piece, "%.2x(%.2x)", slot.keyCode, slot.hidcode);
@@ -151,7 +153,7 @@ CKyCtrl::KeysToRun CKyCtrl::applyKeyEvent(const KeyEvent& event)
 void CKyCtrl::queueKeyStepLocked(uint8_t hidcode, bool down, const KeymapEntry& entry, KeysToRun& toRun)
 {
     KeySteps& steps = keySteps[hidcode];
-    steps.pending.emplace_back(down, entry);
+    steps.pending.push_back({down, entry});
     // A thread that already runs this key's steps runs this one after them.
     if (steps.running)
         return;
@@ -163,7 +165,7 @@ void CKyCtrl::runKeySteps(const KeysToRun& toRun)
 {
     for (const uint8_t hidcode : toRun) {
         for (;;) {
-            std::pair<bool, KeymapEntry> step;
+            KeyStep step;
             {
                 std::lock_guard lock(pressedLock);
                 KeySteps& steps = keySteps[hidcode];
@@ -174,8 +176,8 @@ void CKyCtrl::runKeySteps(const KeysToRun& toRun)
                 step = steps.pending.front();
                 steps.pending.erase(steps.pending.begin());
             }
-            if (step.first) {
-                onKeyDown(step.second);
+            if (step.down) {
+                onKeyDown(step.entry);
             } else {
                 const auto snapshot = profileNow();
                 onKeyUp(snapshot->keymapOf(hidcode));

@@ -1,7 +1,6 @@
 #include "threadTuning.h"
 
 #include <pthread.h>
-#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -12,19 +11,15 @@
 namespace platform {
 namespace {
 
-// Low among the real-time priorities: ahead of every ordinary thread, behind the system's own.
-constexpr int kRealTimePriority = 5;
-// A nice value for systems that allow raising it but not real time.
+// Ahead of ordinary threads. A real-time class would put the threads further ahead, but on the
+// virtual machine where this was measured its wake-ups came some 40 us later than those of ordinary
+// threads: the very delay that the raise is meant to cut.
 constexpr int kRaisedNice = -10;
 
 } // namespace
 
 bool raiseThreadPriority()
 {
-    sched_param param{};
-    param.sched_priority = kRealTimePriority;
-    if (pthread_setschedparam(pthread_self(), SCHED_RR, &param) == 0)
-        return true;
     // Linux keeps a nice value per thread: the calling thread's id names it alone.
     const auto thread = static_cast<id_t>(::syscall(SYS_gettid));
     return ::setpriority(PRIO_PROCESS, thread, kRaisedNice) == 0;

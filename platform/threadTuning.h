@@ -7,8 +7,7 @@
 
 namespace platform {
 
-// Asks for a low real-time round-robin priority, else for a lower nice value. True when either
-// was granted.
+// Asks for a lower nice value than ordinary threads have. True when it was granted.
 bool raiseThreadPriority();
 
 // How late the system may end the calling thread's timed waits in order to batch wake-ups.
