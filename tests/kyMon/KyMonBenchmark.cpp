@@ -9,8 +9,8 @@
 // 2. Idle CPU of each thread of the process while remapping runs idle (/proc/self/task/*/schedstat).
 // 3. Macro steps: macros with recorded delays of 1, 10 and 50 ms, at least 1000 step intervals each;
 //    |error| of each interval against its planned distance (the delay plus the two 1 ms step waits),
-//    and the drift over 199 steps. Floor: a thread sleeping to the same due times with an absolute
-//    clock_nanosleep, at the same time. Goals: |error| p50 <= 0.05 ms, drift < 1 ms.
+//    and the drift over every run of 199 steps. Floor: a thread sleeping to the same due times with an
+//    absolute clock_nanosleep, at the same time. Goals: |error| p50 <= 0.05 ms, drift < 1 ms.
 // 4. The resident memory of the kymon program after it idled on empty data and runtime folders.
 
 #include "CKyCtrl.h"
@@ -280,9 +280,8 @@ void measureIdle(Bench& bench, std::chrono::seconds idle)
 }
 
 struct StepTiming {
-    Percentiles error;   // |interval - planned|, ms
-    double firstDrift;   // the first 199 intervals against 199 planned ones, ms
-    double largestDrift; // the same over every run of 199 intervals, ms
+    Percentiles error; // |interval - planned|, ms
+    Percentiles drift; // |199 intervals - 199 planned ones| over every run of 199 intervals, ms
 };
 
 constexpr size_t kDriftSteps = 199;
@@ -292,14 +291,10 @@ StepTiming timingOf(const std::vector<Clock::time_point>& times, double plannedM
     std::vector<double> errors;
     for (size_t i = 1; i < times.size(); ++i)
         errors.push_back(std::abs(micros(times[i] - times[i - 1]) / 1000.0 - plannedMs));
-    StepTiming timing{percentilesOf(std::move(errors)), 0, 0};
-    for (size_t i = 0; i + kDriftSteps < times.size(); ++i) {
-        const double drift = micros(times[i + kDriftSteps] - times[i]) / 1000.0 - plannedMs * kDriftSteps;
-        if (i == 0)
-            timing.firstDrift = drift;
-        timing.largestDrift = std::max(timing.largestDrift, std::abs(drift));
-    }
-    return timing;
+    std::vector<double> drifts;
+    for (size_t i = 0; i + kDriftSteps < times.size(); ++i)
+        drifts.push_back(std::abs(micros(times[i + kDriftSteps] - times[i]) / 1000.0 - plannedMs * kDriftSteps));
+    return {percentilesOf(std::move(errors)), percentilesOf(std::move(drifts))};
 }
 
 // Wakes at `start` + k x `planned` for k from 1 to `intervals` + 1, each time sleeping until that
@@ -321,10 +316,10 @@ std::vector<Clock::time_point> sleepToDueTimes(Clock::time_point start, Clock::d
 
 void printStepTiming(const char* what, const StepTiming& timing)
 {
-    std::printf("  %-24s |error| p50 %.3f ms  p99 %.3f ms  max %.3f ms   drift over %zu steps: first %+.3f ms, "
-                "largest %.3f ms\n",
-                what, timing.error.p50, timing.error.p99, timing.error.max, kDriftSteps, timing.firstDrift,
-                timing.largestDrift);
+    std::printf("  %-24s |error| p50 %.3f ms  p99 %.3f ms  max %.3f ms   |drift| over %zu steps p50 %.3f ms  "
+                "max %.3f ms\n",
+                what, timing.error.p50, timing.error.p99, timing.error.max, kDriftSteps, timing.drift.p50,
+                timing.drift.max);
 }
 
 // Each delay step sits between two key steps, and every step is preceded by the playback's 1 ms wait
