@@ -1,7 +1,10 @@
 #include "CHidOutput.h"
 
-CHidOutput::CHidOutput(platform::HidController& controller)
-    : handles_(controller), worker_([this] { runWorker(); }) {}
+#include "debugLog.h"
+#include "threadTuning.h"
+
+CHidOutput::CHidOutput(platform::HidController& controller, SendProbe sent)
+    : handles_(controller), sent_(std::move(sent)), worker_([this] { runWorker(); }) {}
 
 CHidOutput::~CHidOutput()
 {
@@ -18,11 +21,28 @@ CHidOutput::~CHidOutput()
 
 void CHidOutput::send(const ActionReport& report)
 {
+    if (sent_)
+        sent_(report);
+    bool queued = false;
+    bool firstDrop = false;
     {
         std::lock_guard lock(queueMutex_);
-        queue_.push_back(report);
+        queued = queue_.push(report);
+        firstDrop = !queued && !dropping_;
+        dropping_ = !queued || dropping_;
+    }
+    if (!queued) {
+        if (firstDrop)
+            platform::debugLog("CHidOutput::send queue full, presses are dropped until the device takes reports\n");
+        return;
     }
     queueCond_.notify_one();
+}
+
+size_t CHidOutput::queuedReports() const
+{
+    std::lock_guard lock(queueMutex_);
+    return queue_.size();
 }
 
 void CHidOutput::writeRaw(const HidReportBytes& report)
@@ -42,6 +62,8 @@ void CHidOutput::openDevice()
 
 void CHidOutput::runWorker()
 {
+    platform::nameThread("kymon-output");
+    platform::raiseThreadPriority();
     openDevice();
     ActionReport report;
     while (takeNext(report)) {
@@ -59,9 +81,8 @@ bool CHidOutput::takeNext(ActionReport& report)
     queueCond_.wait(lock, [this] { return stopDraining_ || !queue_.empty(); });
     if (stopDraining_)
         return false;
-    report = queue_.front();
-    queue_.pop_front();
-    return true;
+    dropping_ = false;
+    return queue_.pop(report);
 }
 
 bool CHidOutput::writeReport(const ActionReport& report)

@@ -45,8 +45,9 @@ FieldText pathInFolder(const FieldText& folder, const char16_t* file)
 }
 
 CKyCtrl::CKyCtrl(KyCtrlSystem system)
-    : system_(std::move(system)), profile(std::make_unique<CProfile>()),
-      hidOutput(std::make_unique<CHidOutput>(system_.hid)), macroStore(std::make_unique<CMacroStore>())
+    : system_(std::move(system)), profile(std::make_shared<const ProfileSnapshot>(CProfile{})),
+      hidOutput(std::make_unique<CHidOutput>(system_.hid, system_.reportSent)),
+      macroStore(std::make_unique<CMacroStore>())
 {
     FieldText folder{};
     if (getDataFolder(folder))
@@ -82,13 +83,10 @@ void CKyCtrl::stopIfKeymapMaySet()
 int32_t CKyCtrl::StartMon(std::optional<std::u16string_view> path, int32_t reload)
 {
     std::lock_guard control(controlLock);
-    {
-        std::lock_guard lock(profileLock);
-        if (path)
-            profile->loadProfile(*path);
-        else if (reload)
-            profile->reload();
-    }
+    if (path)
+        changeProfile([&](CProfile& next) { next.loadProfile(*path); });
+    else if (reload)
+        changeProfile([](CProfile& next) { next.reload(); });
     {
         std::lock_guard lock(macroLock);
         macroStore->load(textOf(macroStore->path));
@@ -154,13 +152,13 @@ void CKyCtrl::StopMon()
     // Reads that go back to waiting must not find the start still set.
     evReadStart.reset();
     evReadStop.set();
+    // Nothing stays held on the virtual device once the lists are empty: the playback queues the
+    // releases of its run, and the mouse buttons of key actions are let go.
+    stopMacroRun();
+    releaseHeldButtons();
     {
         std::lock_guard lock(pressedLock);
         pressedKeys.clear();
-    }
-    {
-        std::lock_guard lock(macroStateLock);
-        requestMacroStopLocked();
     }
     system_.pause(10ms);
     closeKyCtrlRead();
@@ -269,22 +267,51 @@ void CKyCtrl::clearDriverKeymap()
 
 std::vector<KeymapEntry> CKyCtrl::activeKeymapEntries() const
 {
-    std::lock_guard lock(profileLock);
+    const auto snapshot = profileNow();
     std::vector<KeymapEntry> entries;
-    for (const KeymapRecord& record : profile->activeModeEntry().keymaps)
+    for (const KeymapRecord& record : snapshot->profile().activeModeEntry().keymaps)
         entries.push_back(driverEntryOf(record));
     return entries;
+}
+
+std::shared_ptr<const ProfileSnapshot> CKyCtrl::profileNow() const
+{
+    std::lock_guard lock(profileLock);
+    return profile;
+}
+
+void CKyCtrl::changeProfile(const std::function<void(CProfile&)>& change)
+{
+    std::lock_guard control(controlLock);
+    CProfile next = profileNow()->profile();
+    change(next);
+    auto snapshot = std::make_shared<const ProfileSnapshot>(std::move(next));
+    std::lock_guard lock(profileLock);
+    profile = std::move(snapshot);
+}
+
+bool CKyCtrl::isRemapping() const
+{
+    return isCtrlOpen() && isReadOpen() && keymapMaySet;
 }
 
 int32_t CKyCtrl::loadProfileAndStart(std::u16string_view path, int32_t start)
 {
     std::lock_guard control(controlLock);
     int32_t loaded = 0;
-    {
-        std::lock_guard lock(profileLock);
-        loaded = profile->loadProfile(path);
-    }
+    changeProfile([&](CProfile& next) { loaded = next.loadProfile(path); });
     return start != 0 ? StartMon() : loaded;
+}
+
+FieldText CKyCtrl::currentProfilePath(const CProfile& lister, const FieldText& folder)
+{
+    FieldText profileId{};
+    if (readCurrentProfileId(textOf(pathInFolder(folder, kUserSettingsFile)), profileId)) {
+        const ProfileSummary summary = lister.findProfileById(textOf(profileId));
+        if (!textOf(summary.path).empty() && fileExists(summary.path))
+            return summary.path;
+    }
+    return pathInFolder(folder, kDefaultProfileFile);
 }
 
 void CKyCtrl::reloadCurrentProfile()
@@ -293,25 +320,29 @@ void CKyCtrl::reloadCurrentProfile()
     FieldText folder{};
     if (!getDataFolder(folder))
         return;
-    std::lock_guard lock(profileLock);
-    profile->scanFolder(textOf(folder));
-    FieldText path{};
-    FieldText profileId{};
-    if (readCurrentProfileId(textOf(pathInFolder(folder, kUserSettingsFile)), profileId)) {
-        const ProfileSummary summary = profile->findProfileById(textOf(profileId));
-        if (!textOf(summary.path).empty() && fileExists(summary.path))
-            path = summary.path;
-    }
-    if (textOf(path).empty())
-        path = pathInFolder(folder, kDefaultProfileFile);
-    profile->loadProfile(textOf(path));
+    changeProfile([&](CProfile& next) {
+        next.scanFolder(textOf(folder));
+        next.loadProfile(textOf(currentProfilePath(next, folder)));
+    });
+}
+
+bool CKyCtrl::currentProfileInForce()
+{
+    std::lock_guard control(controlLock);
+    FieldText folder{};
+    if (!isRemapping() || !getDataFolder(folder))
+        return false;
+    // The profile a reload would load, read on the side: the one in force is not touched.
+    CProfile named;
+    named.scanFolder(textOf(folder));
+    if (named.loadProfile(textOf(currentProfilePath(named, folder))) != 1)
+        return false;
+    return sameProfileContent(named, profileNow()->profile());
 }
 
 void CKyCtrl::scanFolder(std::u16string_view folder)
 {
-    std::lock_guard control(controlLock);
-    std::lock_guard lock(profileLock);
-    profile->scanFolder(folder);
+    changeProfile([&](CProfile& next) { next.scanFolder(folder); });
 }
 
 int32_t CKyCtrl::heldButtonsNow() const
@@ -328,6 +359,5 @@ int32_t CKyCtrl::toggleOnNow() const
 
 bool CKyCtrl::isProfileLoaded() const
 {
-    std::lock_guard lock(profileLock);
-    return profile->loaded == 1;
+    return profileNow()->isLoaded();
 }

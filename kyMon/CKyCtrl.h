@@ -7,8 +7,12 @@
 // - Control operations (StartMon, StopMon, loadProfileAndStart, reloadCurrentProfile, scanFolder and
 //   the profile switch of a key) run one at a time under `controlLock`, whichever thread calls them;
 //   none of them waits for a read thread, so a profile switch on a read thread cannot deadlock.
-// - Loads and look-ups of the profile and of the macro library are kept apart by `profileLock` and
-//   `macroLock`; look-ups hand out copies.
+// - The profile in force is an unchangeable snapshot; a control operation changes a copy and puts it
+//   in force under `profileLock`, so key actions use key maps by reference. The macro library's loads
+//   and look-ups are kept apart by `macroLock`.
+// - The events of the two read threads are applied in the order the driver completed them
+//   (`readOrder`). Each key's down and up steps run in order on one thread at a time, so a release
+//   never overtakes its press, while other keys' actions go on on the other thread.
 // - `heldButtons` changes together with the queuing of its mouse report under `mouseLock`.
 // - The current macro, its way and count, `toggleOn` and the two macro events change under
 //   `macroStateLock`, under which the playback thread also takes its copy at the start of a run.
@@ -16,6 +20,8 @@
 #include "CHidOutput.h"
 #include "CMacroStore.h"
 #include "CProfile.h"
+#include "ProfileSnapshot.h"
+#include "ReadOrder.h"
 #include "driverLink.h"
 #include "messageEndpoint.h"
 #include "textTyping.h"
@@ -24,6 +30,7 @@
 
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,6 +50,11 @@ inline constexpr int32_t kMouseWheelDown = 128; // turn the wheel instead
 // How a macro key plays its macro (macroExcutionWay).
 enum MacroWay : int32_t { kPlayOnce = 0, kPlayTimes = 1, kToggle = 2, kWhileHeld = 3 };
 
+// The playback's wait for `events` until `deadline`: sleeps until shortly before it, then watches the
+// events in a short spin, so a step is due neither early nor late by the system's wake-up delay.
+size_t waitForStepDeadline(std::initializer_list<platform::WaitableEvent*> events,
+                           std::chrono::steady_clock::time_point deadline);
+
 // What the controller uses of the system. Tests hand in simulated parts and a pause that records.
 struct KyCtrlSystem {
     platform::DriverLink& driver;
@@ -56,11 +68,14 @@ struct KyCtrlSystem {
     std::function<void(std::chrono::milliseconds)> pause = [](std::chrono::milliseconds duration) {
         std::this_thread::sleep_for(duration);
     };
-    // The timed waits of macro playback: the index of the first set event, or kWaitTimedOut.
-    std::function<size_t(std::initializer_list<platform::WaitableEvent*>, std::chrono::milliseconds)> timedWait =
-        [](std::initializer_list<platform::WaitableEvent*> events, std::chrono::milliseconds timeout) {
-            return platform::waitForAny(events, timeout);
-        };
+    // The monotonic clock of macro playback, and its wait for the stop and quit events until a point
+    // on that clock: the index of the first set event, or kWaitTimedOut.
+    std::function<std::chrono::steady_clock::time_point()> now = [] { return std::chrono::steady_clock::now(); };
+    std::function<size_t(std::initializer_list<platform::WaitableEvent*>, std::chrono::steady_clock::time_point)>
+        waitUntil = waitForStepDeadline;
+    // Called on the sending thread with each report as it is queued for the virtual device;
+    // measurements and tests use it.
+    CHidOutput::SendProbe reportSent = {};
 };
 
 class CKyCtrl {
@@ -73,8 +88,12 @@ public:
     // Loads the profile at `path` (or reloads it, or keeps it), reloads the macro library, sets the
     // driver's key map and starts the reads. 1 when remapping runs or there is no key map to set.
     int32_t StartMon(std::optional<std::u16string_view> path = std::nullopt, int32_t reload = 0);
-    // Clears the driver's key map, stops the reads and the playback, closes both handles.
+    // Clears the driver's key map, stops the reads and the playback, lets go of every mouse button and
+    // macro key held on the virtual device, and closes both handles.
     void StopMon();
+    // True while remapping runs with the profile that the user settings file names, unchanged: the
+    // same file with the same content. A restart would then change nothing.
+    bool currentProfileInForce();
 
     int32_t openKyCtrl();
     int32_t openKyCtrlRead();
@@ -92,7 +111,7 @@ public:
 
     // Key actions: on the read thread that received the event.
     void onKeyDown(KeymapEntry entry);
-    void onKeyUp(KeymapRecord record);
+    void onKeyUp(const KeymapRecord& record);
     // Writes the profile's surface light (0) or back light (any other value) to the keyboard.
     void applyLighting(int32_t which);
 
@@ -128,15 +147,30 @@ private:
     void stopIfKeymapMaySet();
     std::vector<KeymapEntry> activeKeymapEntries() const;
 
+    // The profile in force, and the change of a copy of it that is then put in force (control
+    // operations only).
+    std::shared_ptr<const ProfileSnapshot> profileNow() const;
+    void changeProfile(const std::function<void(CProfile&)>& change);
+    // The profile file the user settings file names, else the data folder's default profile.
+    static FieldText currentProfilePath(const CProfile& lister, const FieldText& folder);
+    // Remapping runs: both handles open and the key map set.
+    bool isRemapping() const;
+
     // Driver reads (keyEvents.cpp).
     void driverReadThread();
     // Reads until the reads are stopped (true) or the controller quits (false).
     bool readUntilStopped(platform::DriverRequest& request, platform::KeyEventBytes& buffer);
-    bool addPressedKey(const KeymapEntry& slot);
-    std::vector<int32_t> removeReleasedKeys(const KeyEvent& event);
+    // The event of the read with `ticket`, applied in its turn.
+    void processInTurn(ReadOrder::Ticket ticket, const KeyEvent& event);
+    // Keys whose steps this thread runs, in order.
+    using KeysToRun = std::vector<uint8_t>;
+    // Updates the pressed-key list with one event and queues each key's down or up step.
+    KeysToRun applyKeyEvent(const KeyEvent& event);
+    void queueKeyStepLocked(uint8_t hidcode, bool down, const KeymapEntry& entry, KeysToRun& toRun);
+    void runKeySteps(const KeysToRun& toRun);
+    void logKeyEvent(const KeyEvent& event, bool profileLoaded) const;
 
     // Key actions (keyActions.cpp).
-    KeymapRecord keymapOf(int32_t hidcode) const;
     void mouseDown(const KeymapRecord& record);
     void mouseUp(const KeymapRecord& record);
     void pressCombination(const KeymapRecord& record);
@@ -146,6 +180,8 @@ private:
     void switchProfile(const KeymapRecord& record);
     void requestMacroRunLocked();
     void requestMacroStopLocked();
+    // Lets go of the mouse buttons that key actions hold.
+    void releaseHeldButtons();
 
     // Macro playback (macroPlayback.cpp).
     void macroPlaybackThread();
@@ -153,7 +189,10 @@ private:
     // Plays one run to its end or its stop and queues the releases; false when the controller quits.
     bool playMacroRun(const MacroRun& run);
     enum class RunSignal { Go, Stop, Quit };
-    RunSignal waitForStop(std::chrono::milliseconds timeout);
+    RunSignal waitForStop(std::chrono::steady_clock::time_point deadline);
+    // Stops the run in progress and waits until it has queued its releases.
+    void stopMacroRun();
+    void endMacroRun();
     // Queues the report of one step and keeps the balance of what the run holds down.
     void playStep(const MacroItem& item, int32_t& keyBalance, bool& mouseHeld);
 
@@ -173,7 +212,18 @@ private:
     platform::WaitableEvent evMacroStart{platform::WaitableEvent::Reset::Manual};
     platform::WaitableEvent evMacroStop{platform::WaitableEvent::Reset::Manual};
     std::vector<KeymapEntry> pressedKeys;
-    mutable std::mutex pressedLock;
+    // Each key's down and up steps not run yet, oldest first, and whether a thread is running them.
+    struct KeyStep {
+        bool down = false;
+        KeymapEntry entry{};
+    };
+    struct KeySteps {
+        std::vector<KeyStep> pending;
+        bool running = false;
+    };
+    std::array<KeySteps, 256> keySteps; // by hidcode
+    mutable std::mutex pressedLock;      // guards pressedKeys and keySteps
+    ReadOrder readOrder;
     mutable std::mutex handleLock;
     mutable std::mutex mouseLock;
     int32_t heldButtons = 0;
@@ -183,10 +233,13 @@ private:
     int32_t currentWay = 0;
     int32_t currentTimes = 0;
     int32_t toggleOn = 0;
+    uint64_t macroRunsStarted = 0; // guarded by macroStateLock
+    uint64_t macroRunsEnded = 0;   // guarded by macroStateLock
+    std::condition_variable macroRunEnded;
     std::recursive_mutex controlLock;
-    mutable std::mutex profileLock;
+    mutable std::mutex profileLock; // guards the pointer `profile`, not what it points to
     mutable std::mutex macroLock;
-    std::unique_ptr<CProfile> profile;
+    std::shared_ptr<const ProfileSnapshot> profile;
     std::unique_ptr<CHidOutput> hidOutput;
     std::unique_ptr<CMacroStore> macroStore;
 };

@@ -19,6 +19,9 @@ public:
     virtual int32_t loadProfileAndStart(std::u16string_view path, int32_t start) = 0;
     // Loads the profile that the user settings file names, else the data folder's default profile.
     virtual void reloadCurrentProfile() = 0;
+    // True while remapping runs with the profile that the user settings file names, unchanged (the
+    // same file with the same content): a reload and restart would change nothing.
+    virtual bool currentProfileInForce() = 0;
     // Lists the profile files of `folder` afresh.
     virtual void scanFolder(std::u16string_view folder) = 0;
     // Writes the profile's surface light (0) or back light (any other value) to the keyboard.

@@ -16,6 +16,7 @@ public:
         return ctrl_.loadProfileAndStart(path, start);
     }
     void reloadCurrentProfile() override { ctrl_.reloadCurrentProfile(); }
+    bool currentProfileInForce() override { return ctrl_.currentProfileInForce(); }
     void scanFolder(std::u16string_view folder) override { ctrl_.scanFolder(folder); }
     void applyLighting(int32_t which) override { ctrl_.applyLighting(which); }
 

@@ -35,9 +35,11 @@ int64_t MonWindow::WndProc(uint32_t message, uint64_t wParam, int64_t lParam)
         }
         break;
     case platform::WM_WORKING_MODE_CHANGED:
+        // The configurator repeats mode 1 with every device-status callback; when it changes nothing,
+        // remapping and the macros playing go on undisturbed.
         if (controller_ && wParam == 0)
             controller_->StopMon();
-        else if (controller_ && wParam == 1)
+        else if (controller_ && wParam == 1 && !controller_->currentProfileInForce())
             restartWithCurrentProfile();
         platform::debugLog("mon Mode Changed \n");
         break;

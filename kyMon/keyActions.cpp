@@ -60,12 +60,6 @@ int32_t RunShellExecuteEx(std::u16string_view path, int32_t /*showCommand*/)
     return error == 0 ? 1 : 0;
 }
 
-KeymapRecord CKyCtrl::keymapOf(int32_t hidcode) const
-{
-    std::lock_guard lock(profileLock);
-    return profile->getKeymap(hidcode);
-}
-
 void CKyCtrl::onKeyDown(KeymapEntry entry)
 {
     if (entry.kind == platform::kKindRemap) {
@@ -76,7 +70,9 @@ void CKyCtrl::onKeyDown(KeymapEntry entry)
         debugLog("%2x", entry.hidcode);
         return;
     }
-    const KeymapRecord record = keymapOf(entry.hidcode);
+    // The snapshot keeps the key map alive while the action uses it.
+    const auto snapshot = profileNow();
+    const KeymapRecord& record = snapshot->keymapOf(entry.hidcode);
     if (record.hidcode == 0)
         return;
     switch (record.keymapType) {
@@ -109,7 +105,7 @@ void CKyCtrl::onKeyDown(KeymapEntry entry)
     }
 }
 
-void CKyCtrl::onKeyUp(KeymapRecord record)
+void CKyCtrl::onKeyUp(const KeymapRecord& record)
 {
     switch (record.keymapType) {
     case kMouse:
@@ -146,6 +142,15 @@ void CKyCtrl::mouseUp(const KeymapRecord& record)
     const auto buttons = static_cast<uint8_t>(heldButtons & ~record.mouseButton);
     hidOutput->send(ActionReport::mouse(buttons, 0, 0, 0));
     heldButtons = buttons;
+}
+
+void CKyCtrl::releaseHeldButtons()
+{
+    std::lock_guard lock(mouseLock);
+    if (heldButtons == 0)
+        return;
+    hidOutput->send(ActionReport::mouse(0, 0, 0, 0));
+    heldButtons = 0;
 }
 
 void CKyCtrl::pressCombination(const KeymapRecord& record)
@@ -239,22 +244,14 @@ void CKyCtrl::typeText(const KeymapRecord& record)
 
 void CKyCtrl::switchProfile(const KeymapRecord& record)
 {
-    // The profile files are read on a private lister, so key look-ups go on meanwhile.
-    CProfile lister;
-    {
-        std::lock_guard lock(profileLock);
-        lister.profileFiles = profile->profileFiles;
-    }
-    const ProfileSummary summary = lister.findProfileById(textOf(record.profileID));
+    // The profile files are read while key look-ups go on: the snapshot in force does not change.
+    const ProfileSummary summary = profileNow()->profile().findProfileById(textOf(record.profileID));
     if (textOf(summary.path).size() <= 10)
         return;
     {
         std::lock_guard control(controlLock);
         StopMon();
-        {
-            std::lock_guard lock(profileLock);
-            profile->loadProfile(textOf(summary.path));
-        }
+        changeProfile([&](CProfile& next) { next.loadProfile(textOf(summary.path)); });
         StartMon();
         FieldText folder{};
         if (getDataFolder(folder))
@@ -267,11 +264,8 @@ void CKyCtrl::switchProfile(const KeymapRecord& record)
 
 void CKyCtrl::applyLighting(int32_t which)
 {
-    LightBlock light;
-    {
-        std::lock_guard lock(profileLock);
-        light = which == 0 ? profile->surfacelight : profile->backfacelight;
-    }
+    const auto snapshot = profileNow();
+    const LightBlock& light = which == 0 ? snapshot->profile().surfacelight : snapshot->profile().backfacelight;
     HidReportBytes report{};
     report[1] = which == 0 ? APP_RGB_MATRIX_CONFIG : APP_RGB_LIGHT_CONFIG;
     report[2] = static_cast<uint8_t>(light.LightUp != 0 ? light.mode : 0);

@@ -4,14 +4,26 @@
 #include "CKyCtrl.h"
 
 #include "debugLog.h"
+#include "threadTuning.h"
 
 #include <algorithm>
 #include <cstdio>
 
 using platform::debugLog;
+using namespace std::chrono_literals;
+
+namespace {
+
+// How long an event waits for the events of earlier reads before it is applied all the same; only a
+// driver that completes its reads out of order would make it wait at all.
+constexpr auto kTurnPatience = 200ms;
+
+} // namespace
 
 void CKyCtrl::driverReadThread()
 {
+    platform::nameThread("kymon-read");
+    platform::raiseThreadPriority();
     platform::WaitableEvent completion(platform::WaitableEvent::Reset::Automatic);
     platform::DriverRequest request(completion);
     platform::KeyEventBytes buffer{};
@@ -33,13 +45,17 @@ bool CKyCtrl::readUntilStopped(platform::DriverRequest& request, platform::KeyEv
         if (!isReadOpen())
             openKyCtrlRead();
         const auto handle = readHandle();
-        const int status = handle ? handle->controlOverlapped(platform::IOCTL_GET_KEYMAP_EVENT, buffer, request)
-                                  : static_cast<int>(platform::kDriverInvalidHandle);
+        int status = platform::kDriverInvalidHandle;
+        const ReadOrder::Ticket ticket = readOrder.issue([&] {
+            if (handle)
+                status = handle->controlOverlapped(platform::IOCTL_GET_KEYMAP_EVENT, buffer, request);
+        });
         if (status == platform::kDriverSuccess) {
-            ProcessKeyMapEvent(platform::decodeKeyEvent(buffer));
+            processInTurn(ticket, platform::decodeKeyEvent(buffer));
             continue;
         }
         if (status != platform::kDriverIoPending) {
+            readOrder.done(ticket);
             closeKyCtrlRead();
             closeKyCtrl();
             evReadStart.reset();
@@ -50,9 +66,11 @@ bool CKyCtrl::readUntilStopped(platform::DriverRequest& request, platform::KeyEv
         // and the buffer are free again.
         switch (platform::waitForAny({&evQuit, &evReadStop, &request.completion()})) {
         case 0:
+            readOrder.done(ticket);
             closeReadHandleOf(handle);
             return false;
         case 1:
+            readOrder.done(ticket);
             closeReadHandleOf(handle);
             debugLog("just break data loop\n");
             return true;
@@ -63,50 +81,107 @@ bool CKyCtrl::readUntilStopped(platform::DriverRequest& request, platform::KeyEv
         debugLog("Result was %d,lasterror:%d\n", result == platform::kDriverSuccess ? 1 : 0,
                  static_cast<int>(platform::kDriverIoPending));
         // A cancelled request leaves the buffer all zero: every pressed key is released.
-        ProcessKeyMapEvent(platform::decodeKeyEvent(buffer));
+        processInTurn(ticket, platform::decodeKeyEvent(buffer));
     }
+}
+
+void CKyCtrl::processInTurn(ReadOrder::Ticket ticket, const KeyEvent& event)
+{
+    if (!readOrder.waitForTurn(ticket, kTurnPatience))
+        debugLog("ProcessKeyMapEvent: an earlier read is late, this event goes first\n");
+    const bool loaded = isProfileLoaded();
+    logKeyEvent(event, loaded);
+    if (!loaded) {
+        readOrder.done(ticket);
+        return;
+    }
+    const KeysToRun toRun = applyKeyEvent(event);
+    readOrder.done(ticket);
+    // The other thread may apply the next event while these actions run.
+    runKeySteps(toRun);
 }
 
 void CKyCtrl::ProcessKeyMapEvent(KeyEvent event)
 {
-    // The line is logged whole at the end, so that the two read threads do not mix their pieces.
-    std::string line = "ProcessKeyMapEvent code :";
-    if (!isProfileLoaded()) {
-        debugLog("%s", line.c_str());
+    const bool loaded = isProfileLoaded();
+    logKeyEvent(event, loaded);
+    if (loaded)
+        runKeySteps(applyKeyEvent(event));
+}
+
+void CKyCtrl::logKeyEvent(const KeyEvent& event, bool profileLoaded) const
+{
+    if (!platform::debugLogEnabled())
         return;
+    // The line is logged whole, so that the two read threads do not mix their pieces.
+    std::string line = "ProcessKeyMapEvent code :";
+    if (profileLoaded) {
+        for (const KeymapEntry& slot : event.slots) {
+            char piece[16];
+            std::snprintf(piece, sizeof piece, "%.2x(%.2x)", slot.keyCode, slot.hidcode);
+            line += piece;
+        }
     }
+    debugLog("%s", line.c_str());
+}
+
+CKyCtrl::KeysToRun CKyCtrl::applyKeyEvent(const KeyEvent& event)
+{
+    KeysToRun toRun;
+    toRun.reserve(2 * platform::kKeyEventSlots);
+    std::lock_guard lock(pressedLock);
     for (const KeymapEntry& slot : event.slots) {
-        char piece[16];
-        std::snprintf(piece, sizeof piece, "%.2x(%.2x)", slot.keyCode, slot.hidcode);
-        line += piece;
-        if (slot.hidcode != 0 && addPressedKey(slot))
-            onKeyDown(slot);
+        if (slot.hidcode == 0)
+            continue;
+        const bool known = std::any_of(pressedKeys.begin(), pressedKeys.end(),
+                                       [&](const KeymapEntry& key) { return key.hidcode == slot.hidcode; });
+        if (!known) {
+            pressedKeys.push_back(slot);
+            queueKeyStepLocked(slot.hidcode, true, slot, toRun);
+        }
     }
-    for (int32_t hidcode : removeReleasedKeys(event))
-        onKeyUp(keymapOf(hidcode));
-    debugLog("%s\n", line.c_str());
-}
-
-bool CKyCtrl::addPressedKey(const KeymapEntry& slot)
-{
-    std::lock_guard lock(pressedLock);
-    const bool known = std::any_of(pressedKeys.begin(), pressedKeys.end(),
-                                   [&](const KeymapEntry& key) { return key.hidcode == slot.hidcode; });
-    if (!known)
-        pressedKeys.push_back(slot);
-    return !known;
-}
-
-std::vector<int32_t> CKyCtrl::removeReleasedKeys(const KeyEvent& event)
-{
-    std::vector<int32_t> released;
-    std::lock_guard lock(pressedLock);
     std::erase_if(pressedKeys, [&](const KeymapEntry& key) {
         const bool stillDown = std::any_of(event.slots.begin(), event.slots.end(),
                                            [&](const KeymapEntry& slot) { return slot.hidcode == key.hidcode; });
         if (!stillDown)
-            released.push_back(key.hidcode);
+            queueKeyStepLocked(key.hidcode, false, key, toRun);
         return !stillDown;
     });
-    return released;
+    return toRun;
+}
+
+void CKyCtrl::queueKeyStepLocked(uint8_t hidcode, bool down, const KeymapEntry& entry, KeysToRun& toRun)
+{
+    KeySteps& steps = keySteps[hidcode];
+    steps.pending.push_back({down, entry});
+    // A thread that already runs this key's steps runs this one after them.
+    if (steps.running)
+        return;
+    steps.running = true;
+    toRun.push_back(hidcode);
+}
+
+void CKyCtrl::runKeySteps(const KeysToRun& toRun)
+{
+    for (const uint8_t hidcode : toRun) {
+        for (;;) {
+            KeyStep step;
+            {
+                std::lock_guard lock(pressedLock);
+                KeySteps& steps = keySteps[hidcode];
+                if (steps.pending.empty()) {
+                    steps.running = false;
+                    break;
+                }
+                step = steps.pending.front();
+                steps.pending.erase(steps.pending.begin());
+            }
+            if (step.down) {
+                onKeyDown(step.entry);
+            } else {
+                const auto snapshot = profileNow();
+                onKeyUp(snapshot->keymapOf(hidcode));
+            }
+        }
+    }
 }

@@ -1,11 +1,19 @@
 // The macro-playback thread of the key-map controller: plays the current macro once, a number of
-// times, or without end until it is stopped, one step after a 1 ms wait on the stop.
+// times, or without end until it is stopped, each step after a 1 ms wait on the stop.
+//
+// The waits keep time on the monotonic clock: each one ends at a due time computed from the previous
+// due time, not from the moment the thread woke, so the wake-up delays of the system do not add up
+// over a macro. When the playback has fallen more than one wait behind (the machine was busy), the
+// due times start afresh from now instead of firing the missed steps in a burst.
 
 #include "CKyCtrl.h"
+
+#include "threadTuning.h"
 
 #include <algorithm>
 
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -13,6 +21,12 @@ enum MacroItemType : int32_t { kKeyStep = 0, kMouseButtonStep = 1, kDelayStep = 
 
 constexpr auto kStepWait = 1ms;
 constexpr int32_t kLongestDelayMs = 600000;
+// The end of each wait is watched in a spin this long, so the system's wake-up delay does not make a
+// step late; the timer slack lets the sleep before it end on time too.
+constexpr auto kDeadlineSpin = 200us;
+constexpr auto kTimerSlack = 1us;
+// How long StopMon waits for a run to queue its releases; the playback answers a stop at once.
+constexpr auto kRunEndPatience = 1s;
 
 // Passes that a run of this way plays; none for the ways without end.
 std::optional<uint32_t> passLimit(int32_t way, int32_t times)
@@ -30,12 +44,52 @@ std::chrono::milliseconds delayOf(const MacroItem& item)
     return std::chrono::milliseconds(std::clamp(item.delayms, 0, kLongestDelayMs));
 }
 
+// The due times of one run's waits.
+class StepPacer {
+public:
+    explicit StepPacer(Clock::time_point start) : due_(start) {}
+
+    // The end of the next wait of `length`, as planned from the previous one; from `now` when that
+    // plan is more than one wait behind.
+    Clock::time_point next(Clock::duration length, Clock::time_point now)
+    {
+        due_ += length;
+        if (now - due_ > length)
+            due_ = now;
+        return due_;
+    }
+
+private:
+    Clock::time_point due_;
+};
+
 } // namespace
+
+size_t waitForStepDeadline(std::initializer_list<platform::WaitableEvent*> events, Clock::time_point deadline)
+{
+    const Clock::time_point wakeUp = deadline - kDeadlineSpin;
+    if (Clock::now() < wakeUp) {
+        const size_t signalled = platform::waitForAnyUntil(events, wakeUp);
+        if (signalled != platform::kWaitTimedOut)
+            return signalled;
+    }
+    for (;;) {
+        // A point already passed only looks at the events.
+        const size_t signalled = platform::waitForAnyUntil(events, Clock::time_point::min());
+        if (signalled != platform::kWaitTimedOut || Clock::now() >= deadline)
+            return signalled;
+    }
+}
 
 void CKyCtrl::macroPlaybackThread()
 {
+    platform::nameThread("kymon-macro");
+    platform::raiseThreadPriority();
+    platform::setThreadTimerSlack(kTimerSlack);
     while (const auto run = waitForMacroRun()) {
-        if (!playMacroRun(*run))
+        const bool goOn = playMacroRun(*run);
+        endMacroRun();
+        if (!goOn)
             return;
     }
 }
@@ -50,13 +104,31 @@ std::optional<CKyCtrl::MacroRun> CKyCtrl::waitForMacroRun()
             continue; // withdrawn by a stop before we got here
         evMacroStart.reset();
         evMacroStop.reset();
+        ++macroRunsStarted;
         return MacroRun{currentMacro.value_or(MacroRecord{}), currentWay, currentTimes};
     }
 }
 
-CKyCtrl::RunSignal CKyCtrl::waitForStop(std::chrono::milliseconds timeout)
+void CKyCtrl::endMacroRun()
 {
-    switch (system_.timedWait({&evQuit, &evMacroStop}, timeout)) {
+    {
+        std::lock_guard lock(macroStateLock);
+        ++macroRunsEnded;
+    }
+    macroRunEnded.notify_all();
+}
+
+void CKyCtrl::stopMacroRun()
+{
+    std::unique_lock lock(macroStateLock);
+    requestMacroStopLocked();
+    const uint64_t started = macroRunsStarted;
+    macroRunEnded.wait_for(lock, kRunEndPatience, [&] { return macroRunsEnded >= started; });
+}
+
+CKyCtrl::RunSignal CKyCtrl::waitForStop(Clock::time_point deadline)
+{
+    switch (system_.waitUntil({&evQuit, &evMacroStop}, deadline)) {
     case 0:
         return RunSignal::Quit;
     case 1:
@@ -69,6 +141,14 @@ CKyCtrl::RunSignal CKyCtrl::waitForStop(std::chrono::milliseconds timeout)
 bool CKyCtrl::playMacroRun(const MacroRun& run)
 {
     const std::optional<uint32_t> limit = passLimit(run.way, run.times);
+    if (run.macro.items.empty()) {
+        // Passes without steps would never wait: a run with an end is over at once, one without an
+        // end waits for its stop.
+        if (limit)
+            return true;
+        return platform::waitForAny({&evQuit, &evMacroStop}) != 0;
+    }
+    StepPacer pacer(system_.now());
     uint32_t passes = 0;
     int32_t keyBalance = 0;
     bool mouseHeld = false;
@@ -76,13 +156,10 @@ bool CKyCtrl::playMacroRun(const MacroRun& run)
     while (signal == RunSignal::Go) {
         if (limit && ++passes > *limit)
             break;
-        // A pass without steps and without end would never wait: wait for the stop instead.
-        if (!limit && run.macro.items.empty())
-            signal = platform::waitForAny({&evQuit, &evMacroStop}) == 0 ? RunSignal::Quit : RunSignal::Stop;
         for (const MacroItem& item : run.macro.items) {
-            signal = waitForStop(kStepWait);
+            signal = waitForStop(pacer.next(kStepWait, system_.now()));
             if (signal == RunSignal::Go && item.itemType == kDelayStep)
-                signal = waitForStop(delayOf(item));
+                signal = waitForStop(pacer.next(delayOf(item), system_.now()));
             if (signal != RunSignal::Go)
                 break;
             playStep(item, keyBalance, mouseHeld);

@@ -21,15 +21,27 @@ void PendingDriverRequests::finishAtOnce(DriverRequest& request, int status, std
 
 bool PendingDriverRequests::completeOldest(std::span<const std::uint8_t> data)
 {
-    std::lock_guard lock(mutex_);
-    if (pending_.empty())
-        return false;
-    const Pending oldest = pending_.front();
-    pending_.pop_front();
-    const std::size_t bytes = std::min(data.size(), oldest.output.size());
-    std::copy_n(data.begin(), bytes, oldest.output.begin());
-    finishLocked(*oldest.request, kDriverSuccess, bytes);
-    oldest.request->completion().set();
+    DriverRequest* completed = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        if (pending_.empty())
+            return false;
+        const Pending oldest = pending_.front();
+        pending_.pop_front();
+        const std::size_t bytes = std::min(data.size(), oldest.output.size());
+        std::copy_n(data.begin(), bytes, oldest.output.begin());
+        finishLocked(*oldest.request, kDriverSuccess, bytes);
+        completed = oldest.request;
+        ++signalling_;
+    }
+    // Signalled without the lock: the woken owner asks for the result at once and must not find the
+    // lock still held.
+    completed->completion().set();
+    {
+        std::lock_guard lock(mutex_);
+        --signalling_;
+    }
+    signalled_.notify_all();
     return true;
 }
 
@@ -45,7 +57,7 @@ void PendingDriverRequests::cancelAll()
 
 void PendingDriverRequests::cancelMatching(const std::function<bool(const DriverHandle*)>& matches)
 {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     std::erase_if(pending_, [&](const Pending& p) {
         if (!matches(p.handle))
             return false;
@@ -53,6 +65,9 @@ void PendingDriverRequests::cancelMatching(const std::function<bool(const Driver
         p.request->completion().set();
         return true;
     });
+    // A completion still being signalled may belong to this handle, and its owner frees the request
+    // once the handle is closed.
+    signalled_.wait(lock, [this] { return signalling_ == 0; });
 }
 
 int PendingDriverRequests::result(const DriverRequest& request, std::size_t* bytes) const

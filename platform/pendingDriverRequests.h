@@ -4,6 +4,7 @@
 
 #include "driverLink.h"
 
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -19,10 +20,11 @@ public:
     void finishAtOnce(DriverRequest& request, int status, std::size_t bytes);
 
     // Completes the oldest outstanding request with `data` (cut to its output buffer) and sets its
-    // event. False when none is outstanding.
+    // event, after letting go of the lock. False when none is outstanding.
     bool completeOldest(std::span<const std::uint8_t> data);
 
-    // Completes every outstanding request of `handle` as kDriverCancelled.
+    // Completes every outstanding request of `handle` as kDriverCancelled; returns once no completion
+    // is being signalled any more, so the owners may free their requests.
     void cancel(const DriverHandle* handle);
     // Completes every outstanding request, whatever its handle, as kDriverCancelled.
     void cancelAll();
@@ -43,7 +45,9 @@ private:
     static void finishLocked(DriverRequest& request, int status, std::size_t bytes);
 
     mutable std::mutex mutex_;
+    std::condition_variable signalled_;
     std::deque<Pending> pending_;
+    int signalling_ = 0; // completions whose events are being set
 };
 
 } // namespace platform

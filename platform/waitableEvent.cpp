@@ -1,69 +1,84 @@
 #include "waitableEvent.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 
 namespace platform {
 
-// One waiting thread. An event that is set wakes every waiter registered with it; the waiter then
-// looks at its events again, so a wake-up never decides by itself which event is taken.
-struct WaitableEvent::Waiter {
-    std::mutex mutex;
-    std::condition_variable cv;
-    bool woken = false;
+using Clock = std::chrono::steady_clock;
+
+// The one waiter of a thread. A wake is remembered until the thread sleeps next, so a set() that
+// comes between the look at the events and the sleep is not missed.
+class EventWaiter {
+public:
+    static const std::shared_ptr<EventWaiter>& ofThisThread();
+
+    // Waits with the calling thread's waiter: the index of the first set event, or kWaitTimedOut.
+    static std::size_t waitOn(std::initializer_list<WaitableEvent*> events, std::optional<Clock::time_point> deadline);
 
     void wake()
     {
-        std::lock_guard lock(mutex);
-        woken = true;
-        cv.notify_one();
-    }
-};
-
-// Registers one waiter with a list of events for the time of one wait.
-class EventWaitList {
-public:
-    EventWaitList(std::initializer_list<WaitableEvent*> events, WaitableEvent::Waiter& waiter)
-        : events_(events), waiter_(waiter)
-    {
-    }
-    ~EventWaitList()
-    {
-        for (WaitableEvent* event : events_) {
-            std::lock_guard lock(event->mutex_);
-            std::erase(event->waiters_, &waiter_);
+        {
+            std::lock_guard lock(mutex_);
+            woken_ = true;
         }
+        cv_.notify_one();
     }
-    EventWaitList(const EventWaitList&) = delete;
-    EventWaitList& operator=(const EventWaitList&) = delete;
 
-    // Takes the first set event, or registers with every event so that a later set() wakes us.
-    // The test and the registration happen under each event's lock, so no set() is missed.
-    std::size_t takeOrRegister()
+    // Sleeps until woken or until `deadline`; false when the deadline came first.
+    bool sleep(std::optional<Clock::time_point> deadline)
     {
-        for (std::size_t i = 0; i < events_.size(); ++i) {
-            WaitableEvent& event = *events_[i];
-            std::lock_guard lock(event.mutex_);
-            if (event.takeLocked())
-                return i;
-            if (std::find(event.waiters_.begin(), event.waiters_.end(), &waiter_) == event.waiters_.end())
-                event.waiters_.push_back(&waiter_);
+        std::unique_lock lock(mutex_);
+        if (deadline) {
+            if (!cv_.wait_until(lock, *deadline, [this] { return woken_; }))
+                return false;
+        } else {
+            cv_.wait(lock, [this] { return woken_; });
         }
-        return kWaitTimedOut;
+        woken_ = false;
+        return true;
     }
+
+    bool alive() const { return alive_.load(std::memory_order_relaxed); }
 
 private:
-    std::vector<WaitableEvent*> events_;
-    WaitableEvent::Waiter& waiter_;
+    friend struct ThreadWaiter;
+
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool woken_ = false;
+    std::atomic<bool> alive_{true}; // false once its thread has ended; events then drop it
 };
+
+// Ends the registration of a thread's waiter when the thread ends.
+struct ThreadWaiter {
+    std::shared_ptr<EventWaiter> waiter = std::make_shared<EventWaiter>();
+    ~ThreadWaiter() { waiter->alive_.store(false, std::memory_order_relaxed); }
+};
+
+const std::shared_ptr<EventWaiter>& EventWaiter::ofThisThread()
+{
+    thread_local ThreadWaiter thisThread;
+    return thisThread.waiter;
+}
 
 WaitableEvent::WaitableEvent(Reset reset, bool initiallySet) : reset_(reset), set_(initiallySet) {}
 
 void WaitableEvent::set()
 {
-    std::lock_guard lock(mutex_);
-    set_ = true;
-    for (Waiter* waiter : waiters_)
-        waiter->wake();
+    std::shared_ptr<const WaiterList> toWake;
+    {
+        std::lock_guard lock(mutex_);
+        set_ = true;
+        toWake = waiters_;
+    }
+    if (!toWake)
+        return;
+    for (const auto& waiter : *toWake) {
+        if (waiter->alive())
+            waiter->wake();
+    }
 }
 
 void WaitableEvent::reset()
@@ -78,13 +93,24 @@ bool WaitableEvent::isSet() const
     return set_;
 }
 
-bool WaitableEvent::takeLocked()
+bool WaitableEvent::takeOrRegister(const std::shared_ptr<EventWaiter>& waiter)
 {
-    if (!set_)
+    std::lock_guard lock(mutex_);
+    if (set_) {
+        if (reset_ == Reset::Automatic)
+            set_ = false;
+        return true;
+    }
+    if (waiters_ && std::find(waiters_->begin(), waiters_->end(), waiter) != waiters_->end())
         return false;
-    if (reset_ == Reset::Automatic)
-        set_ = false;
-    return true;
+    // A new list: the waiters of ended threads are left out of it.
+    auto next = std::make_shared<WaiterList>();
+    if (waiters_)
+        std::copy_if(waiters_->begin(), waiters_->end(), std::back_inserter(*next),
+                     [](const auto& registered) { return registered->alive(); });
+    next->push_back(waiter);
+    waiters_ = std::move(next);
+    return false;
 }
 
 bool WaitableEvent::wait(std::optional<std::chrono::milliseconds> timeout)
@@ -92,25 +118,34 @@ bool WaitableEvent::wait(std::optional<std::chrono::milliseconds> timeout)
     return waitForAny({this}, timeout) == 0;
 }
 
+std::size_t EventWaiter::waitOn(std::initializer_list<WaitableEvent*> events, std::optional<Clock::time_point> deadline)
+{
+    const std::shared_ptr<EventWaiter>& waiter = EventWaiter::ofThisThread();
+    for (;;) {
+        std::size_t index = 0;
+        for (WaitableEvent* event : events) {
+            if (event->takeOrRegister(waiter))
+                return index;
+            ++index;
+        }
+        if (deadline && Clock::now() >= *deadline)
+            return kWaitTimedOut;
+        if (!waiter->sleep(deadline))
+            return kWaitTimedOut;
+    }
+}
+
 std::size_t waitForAny(std::initializer_list<WaitableEvent*> events,
                        std::optional<std::chrono::milliseconds> timeout)
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout.value_or(std::chrono::milliseconds(0));
-    WaitableEvent::Waiter waiter;
-    EventWaitList list(events, waiter);
-    for (;;) {
-        const std::size_t taken = list.takeOrRegister();
-        if (taken != kWaitTimedOut)
-            return taken;
-        std::unique_lock lock(waiter.mutex);
-        if (timeout) {
-            if (!waiter.cv.wait_until(lock, deadline, [&] { return waiter.woken; }))
-                return kWaitTimedOut;
-        } else {
-            waiter.cv.wait(lock, [&] { return waiter.woken; });
-        }
-        waiter.woken = false;
-    }
+    if (!timeout)
+        return EventWaiter::waitOn(events, std::nullopt);
+    return EventWaiter::waitOn(events, Clock::now() + *timeout);
+}
+
+std::size_t waitForAnyUntil(std::initializer_list<WaitableEvent*> events, Clock::time_point deadline)
+{
+    return EventWaiter::waitOn(events, deadline);
 }
 
 } // namespace platform

@@ -60,6 +60,8 @@ public:
 
     // What StartMon returns, one result per call; 1 once they are used up.
     std::vector<int32_t> startResults;
+    // What currentProfileInForce answers.
+    bool profileInForce = false;
 
     int32_t StartMon() override
     {
@@ -78,6 +80,11 @@ public:
         return 1;
     }
     void reloadCurrentProfile() override { journal_->add("reloadCurrentProfile"); }
+    bool currentProfileInForce() override
+    {
+        journal_->add("currentProfileInForce");
+        return profileInForce;
+    }
     void scanFolder(std::u16string_view folder) override { journal_->add("scanFolder " + utf8(folder)); }
     void applyLighting(int32_t which) override { journal_->add("applyLighting " + std::to_string(which)); }
 

@@ -295,3 +295,77 @@ TEST_F(HidOutput, LightingWriteGoesToTheWiredKeyboardFirstAndIsClosedAfterwards)
         EXPECT_EQ(receiver->writes(), Reports(static_cast<size_t>(c.expectedReceiver), expected));
     }
 }
+
+namespace {
+
+// A virtual device whose writes wait until the test lets them through, like a device that stalls.
+class StallingDevice : public RecordingHidDevice {
+public:
+    testsupport::SimulatedWriteOutcome onWrite(std::span<const uint8_t> report) override
+    {
+        {
+            std::unique_lock lock(gateMutex_);
+            ++waiting_;
+            gateChanged_.notify_all();
+            gateChanged_.wait(lock, [this] { return open_; });
+        }
+        return RecordingHidDevice::onWrite(report);
+    }
+    void open()
+    {
+        std::lock_guard lock(gateMutex_);
+        open_ = true;
+        gateChanged_.notify_all();
+    }
+    // The limit only keeps a broken build from hanging the test.
+    bool waitForStalledWrite()
+    {
+        std::unique_lock lock(gateMutex_);
+        return gateChanged_.wait_for(lock, std::chrono::seconds(10), [this] { return waiting_ > 0; });
+    }
+
+private:
+    std::mutex gateMutex_;
+    std::condition_variable gateChanged_;
+    bool open_ = false;
+    int waiting_ = 0;
+};
+
+} // namespace
+
+TEST_F(HidOutput, AStallingDeviceFillsTheQueueOnlyToItsBoundAndLosesNoRelease)
+{
+    auto device = std::make_shared<StallingDevice>();
+    bus.attach(SimulatedVirtualHidDevice::output(), device);
+    bus.attach(SimulatedVirtualHidDevice::input());
+    CHidOutput output(controller);
+    output.send(ActionReport::consumer(1)); // the worker stalls in its write
+    ASSERT_TRUE(device->waitForStalledWrite());
+
+    output.send(ActionReport::mouse(1, 0, 0, 0));
+    for (int i = 0; i < 1000; ++i) {
+        output.send(ActionReport::consumer(static_cast<uint16_t>(i)));
+        output.send(ActionReport::keyboard(0, {static_cast<uint8_t>(4 + i % 20)}));
+    }
+    output.send(ActionReport::mouse(0, 0, 0, 0));
+    output.send(ActionReport::keyboard(0, {}));
+    // Beyond the bound only releases: here the mouse button and a key or two.
+    EXPECT_LE(output.queuedReports(), ReportQueue::kDefaultBound + 4);
+
+    device->open();
+    const Reports writes = [&] {
+        for (int i = 0; i < 1000 && output.queuedReports() != 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(device->waitForWrites(1));
+        return device->writes();
+    }();
+    ASSERT_FALSE(writes.empty());
+    const auto lastOfKind = [&](uint8_t kind) {
+        for (auto it = writes.rbegin(); it != writes.rend(); ++it)
+            if ((*it)[2] == kind)
+                return *it;
+        return RecordingHidDevice::Report{};
+    };
+    EXPECT_EQ(lastOfKind(0x02), padded({0x40, 0x05, 0x02, 0x00})) << "the mouse button was released";
+    EXPECT_EQ(lastOfKind(0x04), padded({0x40, 0x09, 0x04, 0x00})) << "the keys were released";
+}

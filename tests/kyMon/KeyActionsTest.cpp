@@ -137,21 +137,48 @@ TEST_F(KeyActions, ProfileSwitchToAnUnknownProfileDoesNothing)
     EXPECT_EQ(driver.calls().size(), calls + 2) << "only the two reads of the press and the release";
 }
 
+TEST_F(KeyActions, ProfileSwitchNeedsAPathLongerThanTenCharacters)
+{
+    // Profiles listed from a folder named relative to the working folder have short paths.
+    std::filesystem::create_directory(path("s"));
+    const auto previousFolder = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    writeProfile("s/abcde.ky", "{TEN}", Json::array());                                      // 10 characters
+    writeProfile("s/abcdef.ky", "{ELEVEN}", Json::array({keymapJson(3, 0x07, {{"multimediaCode", 0xE2}})})); // 11
+    make();
+    ctrl->scanFolder(u"s/");
+    startWith(writeProfile("first.ky", "{FIRST}", Json::array({keymapJson(7, 0x41, {{"profileID", "{TEN}"}}),
+                                                               keymapJson(7, 0x42, {{"profileID", "{ELEVEN}"}})})));
+    keysDown({0x41});
+    keysDown({});
+    EXPECT_TRUE(posts().empty());
+    keysDown({0x42});
+    keysDown({});
+    EXPECT_EQ(posts().size(), 1u);
+    ASSERT_TRUE(driver.waitForPendingReads(2));
+    keysDown({0x07});
+    EXPECT_EQ(reports(1), std::vector<std::string>{"consumer 00e2"}) << "the eleven-character profile is in force";
+    std::filesystem::current_path(previousFolder);
+}
+
 TEST_F(KeyActions, LightingWritesTheBlockToTheKeyboard)
 {
-    const Json light = {{"mode", 7}, {"brightness", 99}, {"speed", 0x1FF}, {"LightUp", 0}, {"R", 1},
-                        {"G", 2},    {"B", 3},           {"H", 10},       {"S", 20},     {"V", 30}, {"L", 40}};
+    const Json off = {{"mode", 7}, {"brightness", 99}, {"speed", 0x1FF}, {"LightUp", 0}, {"R", 1},
+                      {"G", 2},    {"B", 3},           {"H", 10},       {"S", 20},     {"V", 30}, {"L", 40}};
+    Json on = off;
+    on["LightUp"] = 1;
+    on["mode"] = 0x105;
     make();
     ASSERT_EQ(ctrl->loadProfileAndStart(
-                  writeProfile("l.ky", "{L}", Json::array(), {{"surfacelight", light}, {"backfacelight", light}}), 0),
+                  writeProfile("l.ky", "{L}", Json::array(), {{"surfacelight", off}, {"backfacelight", on}}), 0),
               1);
     ctrl->applyLighting(0);
     ctrl->applyLighting(1);
     const auto writes = keyboard->writes();
     ASSERT_EQ(writes.size(), 2u);
-    const std::vector<uint8_t> head = {0, 9, 0, 10, 20, 30, 0xFF, 0};
-    EXPECT_EQ(std::vector<uint8_t>(writes[0].begin(), writes[0].begin() + 8), head) << "LightUp 0 sends mode 0";
-    EXPECT_EQ(writes[1][1], 11);
+    const auto head = [&](size_t write) { return std::vector<uint8_t>(writes[write].begin(), writes[write].begin() + 8); };
+    EXPECT_EQ(head(0), (std::vector<uint8_t>{0, 9, 0, 10, 20, 30, 0xFF, 0})) << "LightUp 0 sends mode 0";
+    EXPECT_EQ(head(1), (std::vector<uint8_t>{0, 11, 0x05, 10, 20, 30, 0xFF, 0})) << "the low byte of the mode";
     EXPECT_EQ(writes[0].size(), 65u);
 }
 

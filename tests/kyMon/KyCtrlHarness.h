@@ -4,6 +4,7 @@
 // recorded pauses, posts and log lines. Profiles and the macro library are written as JSON files into
 // a private data folder.
 
+#include "ActionReport.h"
 #include "CKyCtrl.h"
 #include "debugLog.h"
 #include "virtualHidOutput.h"
@@ -112,6 +113,15 @@ inline std::string describeReport(const std::vector<uint8_t>& r)
     }
 }
 
+// A report as a key action or the playback queued it, in the words of describeReport.
+inline std::string describeAction(const ActionReport& report)
+{
+    std::vector<uint8_t> written(report.bytes.begin(), report.bytes.end());
+    written[0] = 0x40; // the virtual device's layout: report id, length, type, payload
+    written[2] = report.type();
+    return describeReport(written);
+}
+
 // One key map as the configurator writes it (only what the background program reads).
 inline Json keymapJson(int type, int hidcode, Json extra = Json::object())
 {
@@ -180,15 +190,17 @@ public:
             posts_.push_back({message, wParam, currentProfileIdInSettings()});
         };
         system.pause = [this](std::chrono::milliseconds duration) { onPause(duration); };
-        system.timedWait = [this](std::initializer_list<platform::WaitableEvent*> events,
-                                  std::chrono::milliseconds timeout) {
-            {
-                std::lock_guard lock(mutex_);
-                waits_.push_back(timeout);
-            }
-            if (whenWaiting)
-                whenWaiting(timeout);
-            return platform::waitForAny(events, timeout);
+        system.reportSent = [this](const ActionReport& report) {
+            std::lock_guard lock(mutex_);
+            sent_.push_back(describeAction(report));
+        };
+        system.now = [this] {
+            std::lock_guard lock(mutex_);
+            return fakeNow_;
+        };
+        system.waitUntil = [this](std::initializer_list<platform::WaitableEvent*> events,
+                                  std::chrono::steady_clock::time_point deadline) {
+            return fakeWaitUntil(events, deadline);
         };
         if (adjust)
             adjust(system);
@@ -250,6 +262,13 @@ public:
         return words;
     }
 
+    // Every report sent to the virtual device so far, in words; queued, not yet written perhaps.
+    std::vector<std::string> sent() const
+    {
+        std::lock_guard lock(mutex_);
+        return sent_;
+    }
+
     std::vector<std::string> log() const
     {
         std::lock_guard lock(mutex_);
@@ -281,17 +300,55 @@ public:
         std::lock_guard lock(mutex_);
         return pauses_;
     }
-    // The timeouts of the playback's waits, in order.
-    std::vector<std::chrono::milliseconds> waits() const
+    // The lengths of the playback's waits (from the playback clock's now to the wait's deadline), in
+    // order.
+    std::vector<std::chrono::microseconds> waits() const
     {
         std::lock_guard lock(mutex_);
         return waits_;
     }
+    // The deadlines of the playback's waits, as times since the playback clock's start.
+    std::vector<std::chrono::microseconds> deadlines() const
+    {
+        std::lock_guard lock(mutex_);
+        return deadlines_;
+    }
     // Called when a pause or a playback wait of that length begins, on the thread that waits.
     std::function<void(std::chrono::milliseconds)> whenPausing;
-    std::function<void(std::chrono::milliseconds)> whenWaiting;
+    std::function<void(std::chrono::microseconds)> whenWaiting;
+    // How late the playback clock wakes from its n-th wait (counted from 0); on time when empty.
+    std::function<std::chrono::microseconds(size_t wake)> lateness;
 
 private:
+    // The playback clock is fake: a wait that no event ends moves the clock on to its deadline at once
+    // (plus the wake's lateness), so playback never sleeps for real; a wait longer than kLongWait
+    // lasts until an event ends it, like a wait that nobody sits out in a test.
+    static constexpr auto kLongWait = std::chrono::seconds(10);
+    static constexpr auto kClockStart = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+
+    size_t fakeWaitUntil(std::initializer_list<platform::WaitableEvent*> events,
+                         std::chrono::steady_clock::time_point deadline)
+    {
+        std::chrono::microseconds length{};
+        {
+            std::lock_guard lock(mutex_);
+            length = std::chrono::duration_cast<std::chrono::microseconds>(deadline - fakeNow_);
+            waits_.push_back(length);
+            deadlines_.push_back(std::chrono::duration_cast<std::chrono::microseconds>(deadline - kClockStart));
+        }
+        if (whenWaiting)
+            whenWaiting(length);
+        if (length > kLongWait)
+            return platform::waitForAny(events);
+        const size_t signalled = platform::waitForAny(events, std::chrono::milliseconds(0));
+        if (signalled != platform::kWaitTimedOut)
+            return signalled;
+        std::lock_guard lock(mutex_);
+        fakeNow_ = std::max(fakeNow_, deadline) + (lateness ? lateness(wakes_) : std::chrono::microseconds(0));
+        ++wakes_;
+        return platform::kWaitTimedOut;
+    }
+
     void onPause(std::chrono::milliseconds duration)
     {
         if (whenPausing)
@@ -315,7 +372,11 @@ private:
     std::vector<std::string> log_;
     std::vector<Post> posts_;
     std::vector<std::chrono::milliseconds> pauses_;
-    std::vector<std::chrono::milliseconds> waits_;
+    std::vector<std::string> sent_;
+    std::vector<std::chrono::microseconds> waits_;
+    std::vector<std::chrono::microseconds> deadlines_;
+    std::chrono::steady_clock::time_point fakeNow_ = kClockStart;
+    size_t wakes_ = 0;
     platform::DebugSink previousSink_;
 };
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace kymontest;
 using platform::IOCTL_CLEAR_KEYMAP;
 using platform::IOCTL_SET_KEYMAP;
@@ -143,18 +146,103 @@ TEST_F(KyCtrl, StopMonClearsTheKeyMapEvenAfterAReadErrorClosedTheHandles)
     EXPECT_EQ(driver.openHandles(), 0);
 }
 
-TEST_F(KyCtrl, StopMonForgetsHeldKeysWithoutKeyUpActions)
+TEST_F(KyCtrl, StopMonLetsGoOfHeldButtonsAndForgetsHeldKeys)
 {
     make();
     startWith(writeProfile("p.ky", "{P}", mouseKeys()));
-    keysDown({0x04});
+    keysDown({0x04, 0x05});
     ctrl->StopMon();
-    EXPECT_EQ(ctrl->heldButtonsNow(), 1);
+    EXPECT_EQ(ctrl->heldButtonsNow(), 0);
+    EXPECT_EQ(sent().back(), "mouse b=0 x=0 y=0 w=0") << "released before StopMon returned";
     startWith();
     keysDown({0x04}); // down again after the restart
     keysDown({});
-    EXPECT_EQ(reports(3), (std::vector<std::string>{"mouse b=1 x=0 y=0 w=0", "mouse b=1 x=0 y=0 w=0",
+    EXPECT_EQ(reports(5), (std::vector<std::string>{"mouse b=1 x=0 y=0 w=0", "mouse b=3 x=0 y=0 w=0",
+                                                    "mouse b=0 x=0 y=0 w=0", "mouse b=1 x=0 y=0 w=0",
                                                     "mouse b=0 x=0 y=0 w=0"}));
+}
+
+TEST_F(KyCtrl, AReleaseNeverOvertakesItsPressOnTheOtherReadThread)
+{
+    // Each press and its release complete the two outstanding reads back to back, so the two read
+    // threads handle them at the same moment.
+    make();
+    startWith(writeProfile("p.ky", "{P}", mouseKeys()));
+    for (int pair = 0; pair < 3000; ++pair) {
+        driver.setKeysDown({testsupport::SimulatedDriver::reportedKey(0x04)});
+        driver.setKeysDown({});
+        ASSERT_TRUE(driver.waitForPendingReads(2));
+        ASSERT_EQ(ctrl->heldButtonsNow(), 0) << "pair " << pair;
+    }
+    keysDown({0x05}); // the left button is not in the pressed-key list either
+    EXPECT_EQ(ctrl->heldButtonsNow(), 2);
+}
+
+TEST_F(KyCtrl, HeldButtonsChangeWithTheirReportsAsOneStep)
+{
+    // The two read threads press and release two buttons at the same time. Without the lock that
+    // covers the mask and its report, a change is lost (and ThreadSanitizer reports the race).
+    make();
+    ASSERT_EQ(ctrl->loadProfileAndStart(writeProfile("p.ky", "{P}", mouseKeys()), 0), 1);
+    const KeymapRecord left = [&] {
+        KeymapRecord record{};
+        record.keymapType = 2;
+        record.hidcode = 0x04;
+        record.mouseButton = 1;
+        return record;
+    }();
+    KeymapRecord right = left;
+    right.hidcode = 0x05;
+    right.mouseButton = 2;
+    std::atomic<int> ready{0};
+    const auto hammer = [&](const KeymapRecord& record) {
+        ++ready;
+        while (ready.load() < 2) {
+        }
+        for (int i = 0; i < 20000; ++i) {
+            ctrl->onKeyDown({static_cast<uint8_t>(record.hidcode), platform::kKindReport, 0});
+            ctrl->onKeyUp(record);
+        }
+    };
+    std::thread first(hammer, left);
+    std::thread second(hammer, right);
+    first.join();
+    second.join();
+    EXPECT_EQ(ctrl->heldButtonsNow(), 0);
+    // Every report changes one button against the one sent before it.
+    const auto reports = sent();
+    int previous = 0;
+    for (size_t i = 0; i < reports.size(); ++i) {
+        const int buttons = std::stoi(reports[i].substr(reports[i].find("b=") + 2));
+        ASSERT_EQ(__builtin_popcount(static_cast<unsigned>(buttons ^ previous)), 1) << "report " << i;
+        previous = buttons;
+    }
+    EXPECT_EQ(previous, 0);
+}
+
+TEST_F(KyCtrl, TheCurrentProfileIsInForceOnlyWhileRemappingRunsWithItUnchanged)
+{
+    writeProfile("STORAGE-1.ky", "{DEFAULT}", mouseKeys());
+    writeProfile("b.ky", "{B}", mouseKeys());
+    make();
+    EXPECT_FALSE(ctrl->currentProfileInForce()) << "nothing runs";
+    ctrl->reloadCurrentProfile();
+    startWith();
+    EXPECT_TRUE(ctrl->currentProfileInForce());
+
+    writeFile("tavron_user.ini", "[Tavrond]\ncurrentProfileId={B}\n");
+    EXPECT_FALSE(ctrl->currentProfileInForce()) << "the settings name another file with the same content";
+    ctrl->reloadCurrentProfile();
+    startWith();
+    EXPECT_TRUE(ctrl->currentProfileInForce());
+
+    writeProfile("b.ky", "{B}", Json::array({keymapJson(2, 0x04, {{"mouseButton", 4}})}));
+    EXPECT_FALSE(ctrl->currentProfileInForce()) << "the same file with another content";
+    ctrl->reloadCurrentProfile();
+    startWith();
+    EXPECT_TRUE(ctrl->currentProfileInForce());
+    ctrl->StopMon();
+    EXPECT_FALSE(ctrl->currentProfileInForce());
 }
 
 TEST_F(KyCtrl, DestroyingTheControllerClearsTheKeyMapAndEndsItsThreads)

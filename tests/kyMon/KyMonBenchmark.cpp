@@ -1,20 +1,23 @@
-// Benchmark of the background program's key path, run by hand (not a test):
-//   build/bin/kymon_benchmark [events] [idle seconds]
-// 1. 100 000 key events through the simulated driver into the key-map controller: per event, the time
-//    from the driver completing a read until the read thread, having queued the mouse report of the
-//    key's action, issues its next read (an upper bound of "until the report is queued"); and the time
-//    until the virtual HID device received the report (adds the output worker's hand-over).
-//    Prints p50, p99 and max of both.
-// 2. The process's CPU time while remapping runs idle for 10 s.
-// 3. Macro step timing: macros with recorded delays of 1, 10 and 50 ms played through the simulated
-//    virtual device; p50 and p99 of the error of each step's distance against its planned distance.
-// 4. The resident memory of the kymon program after it idled on empty data and runtime folders for the
-//    idle seconds.
+// Benchmark of the background program, run by hand (not a test):
+//   build/bin/kymon_benchmark [key events] [idle seconds] [macro intervals]
+// Every figure is set against the machine's floor for the same work, measured in the same run, so
+// the ratios say how close the program comes to what this machine allows:
+// 1. Key path: 100 000 key events through the simulated driver into the key-map controller; per
+//    event, the time from the driver completing a read until the action's report is queued for the
+//    virtual device. Floor: one thread waking another through a bare condition variable (one hop).
+//    Goals: p50 <= 1.3 x floor, p99 <= 1.0 x floor.
+// 2. Idle CPU of each thread of the process while remapping runs idle (/proc/self/task/*/schedstat).
+// 3. Macro steps: macros with recorded delays of 1, 10 and 50 ms, at least 1000 step intervals each;
+//    |error| of each interval against its planned distance (the delay plus the two 1 ms step waits),
+//    and the drift over every run of 199 steps. Floor: a thread sleeping to the same due times with an
+//    absolute clock_nanosleep, at the same time. Goals: |error| p50 <= 0.05 ms, drift < 1 ms.
+// 4. The resident memory of the kymon program after it idled on empty data and runtime folders.
 
 #include "CKyCtrl.h"
 #include "KymonProcess.h"
 #include "TempRuntimeFolder.h"
 #include "debugLog.h"
+#include "threadTuning.h"
 #include "virtualHidOutput.h"
 
 #include "SimulatedDriver.h"
@@ -23,15 +26,19 @@
 
 #include <nlohmann/json.hpp>
 
-#include <sys/resource.h>
+#include <dirent.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 using Clock = std::chrono::steady_clock;
@@ -39,107 +46,68 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Records when each report arrives.
-class TimingDevice : public testsupport::SimulatedHidDevice {
+double micros(Clock::duration d)
+{
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
+struct Percentiles {
+    double p50 = 0;
+    double p99 = 0;
+    double max = 0;
+};
+
+Percentiles percentilesOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    if (values.empty())
+        return {};
+    return {values[values.size() / 2], values[values.size() * 99 / 100], values.back()};
+}
+
+// Stamps every report the controller sends, as it is queued.
+class SendStamps {
 public:
-    testsupport::SimulatedWriteOutcome onWrite(std::span<const uint8_t>) override
+    void stamp()
     {
+        const Clock::time_point now = Clock::now();
         {
             std::lock_guard lock(mutex_);
-            arrivals_.push_back(Clock::now());
+            stamps_.push_back(now);
         }
         changed_.notify_all();
-        return {};
     }
-    Clock::time_point waitForArrival(size_t index)
+    size_t count()
+    {
+        std::lock_guard lock(mutex_);
+        return stamps_.size();
+    }
+    Clock::time_point waitFor(size_t index)
     {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return arrivals_.size() > index; });
-        return arrivals_[index];
+        changed_.wait(lock, [&] { return stamps_.size() > index; });
+        return stamps_[index];
     }
 
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::vector<Clock::time_point> arrivals_;
+    std::vector<Clock::time_point> stamps_;
 };
 
-// Passes everything to the simulated driver and notes when the last event read was issued.
-class TimingDriverLink : public platform::DriverLink {
-public:
-    explicit TimingDriverLink(platform::DriverLink& driver) : driver_(driver) {}
-
-    std::shared_ptr<platform::DriverHandle> open(platform::DriverOpenMode mode, int* error) override
-    {
-        auto handle = driver_.open(mode, error);
-        return handle ? std::make_shared<Handle>(*this, std::move(handle)) : nullptr;
-    }
-    Clock::time_point lastReadIssued() const
-    {
-        std::lock_guard lock(mutex_);
-        return lastReadIssued_;
-    }
-
-private:
-    class Handle : public platform::DriverHandle {
-    public:
-        Handle(TimingDriverLink& link, std::shared_ptr<platform::DriverHandle> inner)
-            : link_(link), inner_(std::move(inner))
-        {
-        }
-        int control(uint32_t code, std::span<const uint8_t> input) override { return inner_->control(code, input); }
-        int controlOverlapped(uint32_t code, std::span<uint8_t> output, platform::DriverRequest& request) override
-        {
-            {
-                std::lock_guard lock(link_.mutex_);
-                link_.lastReadIssued_ = Clock::now();
-            }
-            return inner_->controlOverlapped(code, output, request);
-        }
-        int requestResult(const platform::DriverRequest& request, size_t* bytes) const override
-        {
-            return inner_->requestResult(request, bytes);
-        }
-        void close() override { inner_->close(); }
-
-    private:
-        TimingDriverLink& link_;
-        std::shared_ptr<platform::DriverHandle> inner_;
-    };
-
-    platform::DriverLink& driver_;
-    mutable std::mutex mutex_;
-    Clock::time_point lastReadIssued_{};
-};
-
-void printPercentiles(const char* what, std::vector<double> micros)
-{
-    std::sort(micros.begin(), micros.end());
-    std::printf("%s, %zu events: p50 %.1f us, p99 %.1f us, max %.1f us\n", what, micros.size(),
-                micros[micros.size() / 2], micros[micros.size() * 99 / 100], micros.back());
-}
-
-double cpuSeconds()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// The profile: a left-button key (0x04) and one macro key per recorded delay (0x50 onwards).
-void writeBenchFiles(const std::string& folder, const std::vector<int>& delays, int pairs)
+// The profile: a left-button key (0x04) and one macro key per recorded delay (0x50 onwards), whose
+// macro gives `intervals` intervals between its reports.
+void writeBenchFiles(const std::string& folder, const std::vector<int>& delays, int intervals)
 {
     nlohmann::json keymaps = nlohmann::json::array({{{"keymapType", 2}, {"hidcode", 4}, {"mouseButton", 1}}});
     nlohmann::json macros = nlohmann::json::array();
     for (size_t i = 0; i < delays.size(); ++i) {
         const std::string id = "{DELAY-" + std::to_string(delays[i]) + "}";
         nlohmann::json items = nlohmann::json::array();
-        for (int pair = 0; pair < pairs; ++pair) {
-            items.push_back({{"itemType", 0}, {"code", 4}, {"keyState", 1}});
-            items.push_back({{"itemType", 2}, {"delayms", delays[i]}});
-            items.push_back({{"itemType", 0}, {"code", 4}, {"keyState", 0}});
-            items.push_back({{"itemType", 2}, {"delayms", delays[i]}});
+        for (int report = 0; report <= intervals; ++report) {
+            if (report > 0)
+                items.push_back({{"itemType", 2}, {"delayms", delays[i]}});
+            items.push_back({{"itemType", 0}, {"code", 4}, {"keyState", report % 2 == 0 ? 1 : 0}});
         }
         macros.push_back({{"name", id}, {"id", id}, {"items", items}});
         keymaps.push_back({{"keymapType", 5}, {"hidcode", 0x50 + i}, {"macroId", id}, {"macroExcutionWay", 0}});
@@ -153,13 +121,11 @@ void writeBenchFiles(const std::string& folder, const std::vector<int>& delays, 
 
 struct Bench {
     testsupport::SimulatedDriver driver;
-    TimingDriverLink timedDriver{driver};
     testsupport::SimulatedHidBus bus;
-    std::shared_ptr<TimingDevice> device = std::make_shared<TimingDevice>();
     std::unique_ptr<testsupport::SimulatedHidController> hid;
     std::unique_ptr<platform::TextTyping> typing = platform::makeSystemTextTyping();
+    SendStamps sent;
     std::unique_ptr<CKyCtrl> ctrl;
-    size_t reports = 0; // reports the device received so far
 
     Bench()
     {
@@ -168,10 +134,12 @@ struct Bench {
                                         platform::kVirtualHidOutputUsage, 65, "virtual"};
         platform::HidCollectionInfo in = out;
         in.usage = platform::kVirtualHidInputUsage;
-        bus.attach(out, device);
+        bus.attach(out);
         bus.attach(in);
         hid = bus.makeController();
-        ctrl = std::make_unique<CKyCtrl>(KyCtrlSystem{timedDriver, *hid, *typing, [](uint32_t, uint64_t) {}});
+        KyCtrlSystem system{driver, *hid, *typing, [](uint32_t, uint64_t) {}};
+        system.reportSent = [this](const ActionReport&) { sent.stamp(); };
+        ctrl = std::make_unique<CKyCtrl>(std::move(system));
     }
     ~Bench() { ctrl.reset(); }
 
@@ -183,58 +151,203 @@ struct Bench {
     }
 };
 
-double micros(Clock::duration d)
+// One hop: a thread with the read threads' scheduling wishes, woken through a condition variable.
+// With two waiters, the wakes go to them in turn, as the driver completes the two read threads'
+// requests in turn: each waiter then sleeps twice as long before it is woken.
+Percentiles measureWakeFloor(size_t samples, size_t waiters)
 {
-    return std::chrono::duration<double, std::micro>(d).count();
+    std::mutex mutex;
+    std::vector<std::condition_variable> wake(waiters);
+    std::condition_variable taken;
+    uint64_t posted = 0;
+    uint64_t handled = 0;
+    bool done = false;
+    Clock::time_point postedAt;
+    std::vector<double> delays;
+    delays.reserve(samples);
+    std::vector<std::thread> threads;
+    for (size_t w = 0; w < waiters; ++w) {
+        threads.emplace_back([&, w] {
+            platform::raiseThreadPriority();
+            std::unique_lock lock(mutex);
+            for (;;) {
+                wake[w].wait(lock, [&] { return done || (posted > handled && posted % waiters == w); });
+                if (done)
+                    return;
+                delays.push_back(micros(Clock::now() - postedAt));
+                ++handled;
+                taken.notify_all();
+            }
+        });
+    }
+    for (size_t i = 0; i < samples; ++i) {
+        {
+            std::unique_lock lock(mutex);
+            taken.wait(lock, [&] { return handled == posted; });
+        }
+        std::this_thread::sleep_for(20us); // let the waiter go to sleep, as a read thread does
+        size_t next = 0;
+        {
+            std::lock_guard lock(mutex);
+            ++posted;
+            next = posted % waiters;
+            postedAt = Clock::now();
+        }
+        wake[next].notify_all();
+    }
+    {
+        std::unique_lock lock(mutex);
+        taken.wait(lock, [&] { return handled == posted; });
+        done = true;
+    }
+    for (auto& cv : wake)
+        cv.notify_all();
+    for (auto& thread : threads)
+        thread.join();
+    return percentilesOf(std::move(delays));
+}
+
+void printFigures(const char* what, const Percentiles& measured)
+{
+    std::printf("  %-44s p50 %7.1f us  p99 %7.1f us  max %8.1f us\n", what, measured.p50, measured.p99, measured.max);
+}
+
+void printRatios(const char* what, const Percentiles& measured, const Percentiles& floor)
+{
+    std::printf("  %-44s p50 %7.2f x    p99 %7.2f x    max %8.2f x\n", what, measured.p50 / floor.p50,
+                measured.p99 / floor.p99, measured.max / floor.max);
 }
 
 void measureKeyPath(Bench& bench, size_t events)
 {
+    const Percentiles oneHop = measureWakeFloor(events, 1);
+    const Percentiles inTurn = measureWakeFloor(events, 2);
     std::vector<double> toQueued;
-    std::vector<double> toDevice;
+    toQueued.reserve(events);
     for (size_t i = 0; i < events; ++i) {
         bench.driver.waitForPendingReads(2);
+        std::this_thread::sleep_for(20us); // as for the floor: the read threads are asleep
+        const size_t index = bench.sent.count();
         const auto completed = Clock::now();
-        bench.setKey(4, i % 2 == 0);
-        const auto arrived = bench.device->waitForArrival(bench.reports++);
-        bench.driver.waitForPendingReads(2);
-        toQueued.push_back(micros(bench.timedDriver.lastReadIssued() - completed));
-        toDevice.push_back(micros(arrived - completed));
+        bench.driver.setKeysDown(i % 2 == 0
+                                     ? std::vector<platform::KeymapEntry>{testsupport::SimulatedDriver::reportedKey(4)}
+                                     : std::vector<platform::KeymapEntry>{});
+        toQueued.push_back(micros(bench.sent.waitFor(index) - completed));
     }
-    printPercentiles("driver completion -> report queued (next read issued)", toQueued);
-    printPercentiles("driver completion -> report written to the virtual device", toDevice);
+    std::printf("Key path, %zu events (driver completes a read -> the action's report is queued):\n", events);
+    const Percentiles keyPath = percentilesOf(std::move(toQueued));
+    printFigures("floor: one condition-variable wake", oneHop);
+    printFigures("floor: the same, two waiters woken in turn", inTurn);
+    printFigures("key path", keyPath);
+    printRatios("key path against the one-hop floor", keyPath, oneHop);
+    printRatios("key path against the two-waiter floor", keyPath, inTurn);
+    std::printf("  goals against the one-hop floor: p50 <= 1.3 x, p99 <= 1.0 x\n");
+}
+
+// CPU time of each thread of this process so far, by thread id: its name and nanoseconds on a CPU.
+std::map<std::string, std::pair<std::string, uint64_t>> threadCpu()
+{
+    std::map<std::string, std::pair<std::string, uint64_t>> threads;
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (!tasks)
+        return threads;
+    while (const dirent* entry = ::readdir(tasks)) {
+        const std::string id = entry->d_name;
+        if (id == "." || id == "..")
+            continue;
+        std::string name;
+        std::getline(std::ifstream("/proc/self/task/" + id + "/comm"), name);
+        uint64_t onCpu = 0;
+        std::ifstream("/proc/self/task/" + id + "/schedstat") >> onCpu;
+        threads[id] = {name, onCpu};
+    }
+    ::closedir(tasks);
+    return threads;
 }
 
 void measureIdle(Bench& bench, std::chrono::seconds idle)
 {
     bench.driver.waitForPendingReads(2);
-    const double before = cpuSeconds();
+    const auto before = threadCpu();
     std::this_thread::sleep_for(idle);
-    std::printf("CPU time while remapping idles for %lld s: %.3f ms\n", static_cast<long long>(idle.count()),
-                (cpuSeconds() - before) * 1000.0);
+    const auto after = threadCpu();
+    std::printf("CPU time of each thread while remapping idles for %lld s:\n", static_cast<long long>(idle.count()));
+    for (const auto& [id, thread] : after) {
+        const auto found = before.find(id);
+        const uint64_t used = thread.second - (found == before.end() ? 0 : found->second.second);
+        std::printf("  %-16s %8.3f ms\n", thread.first.c_str(), static_cast<double>(used) / 1e6);
+    }
+}
+
+struct StepTiming {
+    Percentiles error; // |interval - planned|, ms
+    Percentiles drift; // |199 intervals - 199 planned ones| over every run of 199 intervals, ms
+};
+
+constexpr size_t kDriftSteps = 199;
+
+StepTiming timingOf(const std::vector<Clock::time_point>& times, double plannedMs)
+{
+    std::vector<double> errors;
+    for (size_t i = 1; i < times.size(); ++i)
+        errors.push_back(std::abs(micros(times[i] - times[i - 1]) / 1000.0 - plannedMs));
+    std::vector<double> drifts;
+    for (size_t i = 0; i + kDriftSteps < times.size(); ++i)
+        drifts.push_back(std::abs(micros(times[i + kDriftSteps] - times[i]) / 1000.0 - plannedMs * kDriftSteps));
+    return {percentilesOf(std::move(errors)), percentilesOf(std::move(drifts))};
+}
+
+// Wakes at `start` + k x `planned` for k from 1 to `intervals` + 1, each time sleeping until that
+// point with an absolute clock_nanosleep: what the machine allows a thread that keeps due times.
+std::vector<Clock::time_point> sleepToDueTimes(Clock::time_point start, Clock::duration planned, size_t intervals)
+{
+    platform::raiseThreadPriority();
+    platform::setThreadTimerSlack(1us);
+    std::vector<Clock::time_point> wakes;
+    for (size_t k = 1; k <= intervals + 1; ++k) {
+        const auto due = std::chrono::duration_cast<std::chrono::nanoseconds>((start + k * planned).time_since_epoch());
+        const timespec until{static_cast<time_t>(due.count() / 1000000000), static_cast<long>(due.count() % 1000000000)};
+        while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) != 0) {
+        }
+        wakes.push_back(Clock::now());
+    }
+    return wakes;
+}
+
+void printStepTiming(const char* what, const StepTiming& timing)
+{
+    std::printf("  %-24s |error| p50 %.3f ms  p99 %.3f ms  max %.3f ms   |drift| over %zu steps p50 %.3f ms  "
+                "max %.3f ms\n",
+                what, timing.error.p50, timing.error.p99, timing.error.max, kDriftSteps, timing.drift.p50,
+                timing.drift.max);
 }
 
 // Each delay step sits between two key steps, and every step is preceded by the playback's 1 ms wait
 // on the stop: the planned distance of two reports is the recorded delay + 2 ms.
-void measureMacroTiming(Bench& bench, const std::vector<int>& delays, int pairs)
+void measureMacroTiming(Bench& bench, const std::vector<int>& delays, size_t intervals)
 {
+    std::printf("Macro steps, %zu intervals per delay (|error| against the delay + the two 1 ms step waits):\n",
+                intervals);
     for (size_t i = 0; i < delays.size(); ++i) {
         const auto hidcode = static_cast<uint8_t>(0x50 + i);
+        const auto planned = std::chrono::milliseconds(delays[i] + 2);
+        const size_t first = bench.sent.count();
         bench.setKey(hidcode, true);
+        const Clock::time_point start = bench.sent.waitFor(first);
+        // The floor sleeps to the same due times meanwhile, on a thread of its own.
+        std::vector<Clock::time_point> floorWakes;
+        std::thread floor([&] { floorWakes = sleepToDueTimes(start, planned, intervals); });
+        std::vector<Clock::time_point> steps;
+        for (size_t r = 0; r <= intervals; ++r)
+            steps.push_back(bench.sent.waitFor(first + r));
+        floor.join();
         bench.setKey(hidcode, false);
-        const size_t first = bench.reports;
-        bench.reports += static_cast<size_t>(2 * pairs);
-        Clock::time_point previous = bench.device->waitForArrival(first);
-        std::vector<double> errors;
-        for (size_t r = first + 1; r < bench.reports; ++r) {
-            const Clock::time_point arrival = bench.device->waitForArrival(r);
-            errors.push_back(micros(arrival - previous) / 1000.0 - (delays[i] + 2.0));
-            previous = arrival;
-        }
-        std::sort(errors.begin(), errors.end());
-        std::printf("macro delay %d ms (+2 ms of step waits), %zu steps: error p50 %.3f ms, p99 %.3f ms\n", delays[i],
-                    errors.size(), errors[errors.size() / 2], errors[errors.size() * 99 / 100]);
+        const double plannedMs = delays[i] + 2.0;
+        std::printf(" delay %d ms:\n", delays[i]);
+        printStepTiming("floor: clock_nanosleep", timingOf(floorWakes, plannedMs));
+        printStepTiming("macro playback", timingOf(steps, plannedMs));
     }
+    std::printf("  goals: |error| p50 <= 0.05 ms, drift < 1 ms\n");
 }
 
 // VmRSS of a process in kB; -1 when it cannot be read.
@@ -260,7 +373,7 @@ void measureIdleKymon(std::chrono::seconds idle)
     const long resident = residentKilobytes(kymon.pid());
     montest::postToKymon(platform::WM_CLOSE, 0);
     const std::optional<int> exitCode = kymon.exitCode();
-    std::printf("resident memory of kymon idle for %lld s: %ld kB (exit code %d)\n",
+    std::printf("Resident memory of kymon idle for %lld s: %ld kB (exit code %d)\n",
                 static_cast<long long>(idle.count()), resident, exitCode.value_or(-1));
 }
 
@@ -268,15 +381,15 @@ void measureIdleKymon(std::chrono::seconds idle)
 
 int main(int argc, char** argv)
 {
-    // Optional arguments for quick runs: the number of key events, the idle seconds, the macro pairs.
+    // Optional arguments for quick runs: the number of key events, the idle seconds, the macro intervals.
     const size_t events = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100000;
     const auto idle = std::chrono::seconds(argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 10);
-    const int pairs = argc > 3 ? std::atoi(argv[3]) : 50;
+    const size_t intervals = std::max<size_t>(argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 1000, kDriftSteps + 1);
     const std::vector<int> delays = {1, 10, 50};
 
     testsupport::TempDataFolder folder;
-    writeBenchFiles(folder.path(), delays, pairs);
-    platform::setDebugSink([](const std::string&) {}); // the debugger output costs nothing here
+    writeBenchFiles(folder.path(), delays, static_cast<int>(intervals));
+    platform::setDebugSink(platform::discardDebugLine); // nobody reads the debugger output here
 
     Bench bench;
     std::u16string profile;
@@ -287,7 +400,7 @@ int main(int argc, char** argv)
     }
     measureKeyPath(bench, events);
     measureIdle(bench, idle);
-    measureMacroTiming(bench, delays, pairs);
+    measureMacroTiming(bench, delays, intervals);
     measureIdleKymon(idle);
     return 0;
 }

@@ -38,6 +38,15 @@ protected:
             std::this_thread::sleep_for(1ms);
         ASSERT_GE(waitsOf(timeout), times);
     }
+    // The due times of the playback's waits, from the start of the run (1 ms before the first one).
+    std::vector<std::chrono::microseconds> dueFromStart() const
+    {
+        std::vector<std::chrono::microseconds> due = deadlines();
+        const auto start = due.empty() ? 0us : due.front() - 1ms;
+        for (auto& d : due)
+            d -= start;
+        return due;
+    }
     size_t waitsOf(std::chrono::milliseconds timeout) const
     {
         const auto all = waits();
@@ -109,7 +118,7 @@ TEST_F(MacroPlayback, WhileHeldReleaseBeforeThePlaybackTookTheStartIsNotLost)
     // Keep the playback thread busy in a step of another macro while the held key goes down and up.
     std::promise<void> gate;
     std::shared_future<void> opened = gate.get_future().share();
-    whenWaiting = [opened](std::chrono::milliseconds timeout) {
+    whenWaiting = [opened](std::chrono::microseconds timeout) {
         if (timeout == 1ms)
             opened.wait();
     };
@@ -147,15 +156,70 @@ TEST_F(MacroPlayback, MouseStepsAndUnbalancedKeys)
                                                     "key m=00"})); // balance -1: a trailing release
 }
 
-TEST_F(MacroPlayback, EmptyMacroWithoutEndWaitsInsteadOfSpinning)
+TEST_F(MacroPlayback, EmptyMacroEndsAtOnceOrWaitsForItsStopButNeverSpins)
 {
-    startWithMacros(Json::array({macroJson("{E}", Json::array()), macroJson("{O}", kTapA)}),
-                    Json::array({macroKey(kMacroKey, "{E}", 2), macroKey(kOtherMacroKey, "{O}", 0)}));
+    const struct {
+        int way;
+        int times;
+        const char* what;
+    } cases[] = {
+        {kToggle, 0, "without end: waits for its stop"},
+        {kWhileHeld, 0, "without end: waits for its stop"},
+        {kPlayTimes, -1, "a count of 4294967295 empty passes: ends at once"},
+        {kPlayOnce, 0, "one empty pass"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KyCtrlHarness harness;
+        harness.writeMacros(Json::array({macroJson("{E}", Json::array()), macroJson("{O}", kTapA)}));
+        harness.make();
+        harness.startWith(harness.writeProfile(
+            "macros.ky", "{MACROS}", Json::array({macroKey(kMacroKey, "{E}", c.way, c.times), macroKey(kOtherMacroKey, "{O}", 0)})));
+        harness.keysDown({kMacroKey});
+        const std::clock_t before = std::clock();
+        std::this_thread::sleep_for(100ms);
+        const double cpuMs = 1000.0 * static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC;
+        EXPECT_LT(cpuMs, 50.0);
+        harness.keysDown({});
+        harness.keysDown({kOtherMacroKey}); // the empty run is over or ends on the stop; the next plays
+        EXPECT_EQ(harness.reports(2), (std::vector<std::string>{"key m=00 04", "key m=00"}));
+    }
+}
+
+TEST_F(MacroPlayback, StopMonQueuesTheReleasesOfTheRunBeforeItReturns)
+{
+    const Json held = Json::array({keyStep(0x06, 1), {{"itemType", 1}, {"mouseButton", 4}, {"keyState", 1}},
+                                   delayStep(100000)});
+    startWithMacros(Json::array({macroJson("{H}", held)}), Json::array({macroKey(kMacroKey, "{H}", 2)}));
     press(kMacroKey);
-    const std::clock_t before = std::clock();
-    std::this_thread::sleep_for(100ms);
-    const double cpuMs = 1000.0 * static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC;
-    EXPECT_LT(cpuMs, 50.0);
-    press(kOtherMacroKey); // the empty run ends on the stop, the next macro plays
-    EXPECT_EQ(reports(2), (std::vector<std::string>{"key m=00 04", "key m=00"}));
+    waitUntilWaiting(100000ms);
+    ctrl->StopMon();
+    EXPECT_EQ(sent(), (std::vector<std::string>{"key m=00 06", "mouse b=4 x=0 y=0 w=0", "key m=00",
+                                               "mouse b=0 x=0 y=0 w=0"}));
+}
+
+TEST_F(MacroPlayback, StepsAreDueOnThePlanNotAfterLateWakeUps)
+{
+    // Every wake-up comes 0.3 ms late. The due times still follow the plan: 1 ms before each step,
+    // and a delay step's time after that; a late wake-up shifts none of the later ones.
+    lateness = [](size_t) { return std::chrono::microseconds(300); };
+    const Json steps = Json::array({keyStep(0x04, 1), delayStep(10), keyStep(0x04, 0), delayStep(10),
+                                    keyStep(0x05, 1), keyStep(0x05, 0)});
+    startWithMacros(Json::array({macroJson("{P}", steps)}), Json::array({macroKey(kMacroKey, "{P}", 0)}));
+    press(kMacroKey);
+    reports(4);
+    EXPECT_EQ(dueFromStart(), (std::vector<std::chrono::microseconds>{1ms, 2ms, 12ms, 13ms, 14ms, 24ms, 25ms, 26ms}));
+}
+
+TEST_F(MacroPlayback, APlaybackFarBehindStartsAfreshInsteadOfBursting)
+{
+    // The third wake-up comes 5 ms late: the step it was waiting for goes at once, and the next ones
+    // keep their 1 ms from it instead of following at once to catch up.
+    lateness = [](size_t wake) { return std::chrono::microseconds(wake == 2 ? 5000 : 0); };
+    const Json steps = Json::array({keyStep(0x04, 1), keyStep(0x04, 0), keyStep(0x05, 1), keyStep(0x05, 0),
+                                    keyStep(0x06, 1), keyStep(0x06, 0)});
+    startWithMacros(Json::array({macroJson("{B}", steps)}), Json::array({macroKey(kMacroKey, "{B}", 0)}));
+    press(kMacroKey);
+    reports(6);
+    EXPECT_EQ(dueFromStart(), (std::vector<std::chrono::microseconds>{1ms, 2ms, 3ms, 8ms, 9ms, 10ms}));
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -33,6 +34,18 @@ TEST(MonProgramWithKyCtrl, RemapsOnceTheKeyboardIsPresentAndClearsTheKeyMapOnClo
     auto program = std::async(std::launch::async, [&] { return wWinMain(parts); });
     ASSERT_TRUE(harness.driver.waitForPendingReads(2)) << "remapping runs";
     EXPECT_EQ(harness.driver.keymap().size(), 2u);
+
+    // The configurator repeats working mode 1 with every device-status callback: while the profile
+    // stays as it is, remapping is not restarted. A key-map change after it restarts it, in order.
+    const size_t setsBefore = harness.driver.callsWithCode(platform::IOCTL_SET_KEYMAP).size();
+    const size_t clearsBefore = harness.driver.callsWithCode(platform::IOCTL_CLEAR_KEYMAP).size();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(montest::postToKymon(platform::WM_WORKING_MODE_CHANGED, 1));
+    EXPECT_TRUE(montest::postToKymon(platform::WM_KEYMAP_CHANGED, 0));
+    for (int i = 0; i < 2000 && harness.driver.callsWithCode(platform::IOCTL_SET_KEYMAP).size() == setsBefore; ++i)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(harness.driver.callsWithCode(platform::IOCTL_SET_KEYMAP).size(), setsBefore + 1);
+    EXPECT_EQ(harness.driver.callsWithCode(platform::IOCTL_CLEAR_KEYMAP).size(), clearsBefore + 1);
 
     EXPECT_TRUE(montest::postToKymon(platform::WM_CLOSE, 0));
     EXPECT_EQ(program.get(), 0);

@@ -68,7 +68,8 @@ TEST_F(MonWindowTest, EachMessageDrivesTheController)
         {platform::WM_LIGHT_CHANGED, 7, {"reloadCurrentProfile", "applyLighting 1"}},
         {platform::WM_LIGHT_CHANGED, 1ull << 32, {"reloadCurrentProfile", "applyLighting 1"}},
         {platform::WM_WORKING_MODE_CHANGED, 0, {"StopMon"}},
-        {platform::WM_WORKING_MODE_CHANGED, 1, {"StopMon", "reloadCurrentProfile", "StartMon"}},
+        {platform::WM_WORKING_MODE_CHANGED, 1,
+         {"currentProfileInForce", "StopMon", "reloadCurrentProfile", "StartMon"}},
         {platform::WM_WORKING_MODE_CHANGED, 2, {}},
         {10031, 1, {}},
         {10032, 1, {}},
@@ -82,6 +83,17 @@ TEST_F(MonWindowTest, EachMessageDrivesTheController)
     EXPECT_EQ(log.count("mon Mode Changed "), 3u);
     EXPECT_FALSE(host.destroyed);
     EXPECT_FALSE(host.quitCode);
+}
+
+TEST_F(MonWindowTest, WorkingModeOneThatChangesNothingLeavesRemappingAlone)
+{
+    controller.profileInForce = true;
+    window().WndProc(platform::WM_WORKING_MODE_CHANGED, 1, 0);
+    EXPECT_EQ(journal->calls(), Calls{"currentProfileInForce"});
+    EXPECT_EQ(log.count("mon Mode Changed "), 1u);
+    journal->clear();
+    window().WndProc(platform::WM_WORKING_MODE_CHANGED, 0, 0);
+    EXPECT_EQ(journal->calls(), Calls{"StopMon"}) << "mode 0 stops all the same";
 }
 
 TEST_F(MonWindowTest, WithoutAControllerMessagesOnlyLog)

@@ -13,3 +13,18 @@ TEST(DebugLog, SinkReceivesFormattedLinesWithoutNewline)
     platform::setDebugSink(previous);
     EXPECT_EQ(lines, (std::vector<std::string>{"value 7 of x", ""}));
 }
+
+TEST(DebugLog, DiscardedOutputIsNotFormattedAndARestoredSinkGetsLinesAgain)
+{
+    std::vector<std::string> lines;
+    auto previous = platform::setDebugSink([&](const std::string& line) { lines.push_back(line); });
+    EXPECT_TRUE(platform::debugLogEnabled());
+    auto capturing = platform::setDebugSink(platform::discardDebugLine);
+    EXPECT_FALSE(platform::debugLogEnabled());
+    platform::debugLog("dropped %d", 1);
+    platform::setDebugSink(capturing);
+    EXPECT_TRUE(platform::debugLogEnabled());
+    platform::debugLog("kept %d", 2);
+    platform::setDebugSink(previous);
+    EXPECT_EQ(lines, std::vector<std::string>{"kept 2"});
+}
