@@ -1,10 +1,10 @@
 // The macro-playback thread of the key-map controller: plays the current macro once, a number of
 // times, or without end until it is stopped, each step after a 1 ms wait on the stop.
 //
-// The waits keep time on the monotonic clock: each one ends at a due time computed from the previous
-// due time, not from the moment the thread woke, so the wake-up delays of the system do not add up
-// over a macro. When the playback has fallen more than one wait behind (the machine was busy), the
-// due times start afresh from now instead of firing the missed steps in a burst.
+// The waits keep time on the monotonic clock: each step is due at a time computed from the previous
+// step's due time, not from the moment the thread woke, so the wake-up delays of the system do not
+// add up over a macro. When the playback has fallen more than one step behind (the machine was busy),
+// the due times start afresh from now instead of firing the missed steps in a burst.
 
 #include "CKyCtrl.h"
 
@@ -38,23 +38,32 @@ std::optional<uint32_t> passLimit(int32_t way, int32_t times)
     return std::nullopt;
 }
 
-// A delay step's wait: capped at ten minutes; a negative delay counts as none.
+// A delay step's wait: capped at ten minutes; a negative delay counts as none. None for other steps.
 std::chrono::milliseconds delayOf(const MacroItem& item)
 {
+    if (item.itemType != kDelayStep)
+        return std::chrono::milliseconds(0);
     return std::chrono::milliseconds(std::clamp(item.delayms, 0, kLongestDelayMs));
 }
 
-// The due times of one run's waits.
+// From one step's report to the next: the 1 ms wait before each step and a delay step's own wait.
+Clock::duration lengthOf(const MacroItem& item)
+{
+    return kStepWait + delayOf(item);
+}
+
+// The due times of one run's steps.
 class StepPacer {
 public:
     explicit StepPacer(Clock::time_point start) : due_(start) {}
 
-    // The end of the next wait of `length`, as planned from the previous one; from `now` when that
-    // plan is more than one wait behind.
-    Clock::time_point next(Clock::duration length, Clock::time_point now)
+    // When the next step, `length` after the previous one, is due. When the plan is more than one
+    // step behind, that is when even the step after it (`followingLength` later) is due already, the
+    // step is due now and the plan goes on from there.
+    Clock::time_point next(Clock::duration length, Clock::duration followingLength, Clock::time_point now)
     {
         due_ += length;
-        if (now - due_ > length)
+        if (now - due_ > followingLength)
             due_ = now;
         return due_;
     }
@@ -156,10 +165,17 @@ bool CKyCtrl::playMacroRun(const MacroRun& run)
     while (signal == RunSignal::Go) {
         if (limit && ++passes > *limit)
             break;
-        for (const MacroItem& item : run.macro.items) {
-            signal = waitForStop(pacer.next(kStepWait, system_.now()));
+        const std::vector<MacroItem>& items = run.macro.items;
+        for (size_t i = 0; i < items.size(); ++i) {
+            // The 1 ms wait before each step, then a delay step's own wait. The next pass begins with
+            // the first step again.
+            const MacroItem& item = items[i];
+            const Clock::duration delay = delayOf(item);
+            const Clock::time_point due =
+                pacer.next(lengthOf(item), lengthOf(items[(i + 1) % items.size()]), system_.now());
+            signal = waitForStop(due - delay);
             if (signal == RunSignal::Go && item.itemType == kDelayStep)
-                signal = waitForStop(pacer.next(delayOf(item), system_.now()));
+                signal = waitForStop(due);
             if (signal != RunSignal::Go)
                 break;
             playStep(item, keyBalance, mouseHeld);

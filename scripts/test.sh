@@ -15,10 +15,12 @@ UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1 \
 
 # The background program's threaded components once more under ThreadSanitizer.
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKY_WERROR=ON -DKY_SANITIZE=thread
-cmake --build "$root/build-tsan" --parallel --target test_platform test_kymon_ctrl test_kymon_shell test_kymon_shell_ctrl \
-    test_kymon_signal
+cmake --build "$root/build-tsan" --parallel --target test_platform test_kymon test_kymon_ctrl test_kymon_shell \
+    test_kymon_shell_ctrl test_kymon_signal
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-"$root/build-tsan/bin/test_platform" --gtest_filter='WaitableEvent.*:SimulatedDriverTest.*:DeviceNotifier.*:EvdevDriverLink*:*ReaderFailure*'
+"$root/build-tsan/bin/test_platform" \
+    --gtest_filter='WaitableEvent.*:SimulatedDriverTest.*:PendingDriverRequests.*:DeviceNotifier.*:EvdevDriverLink*:*ReaderFailure*'
+"$root/build-tsan/bin/test_kymon" --gtest_filter='HidOutput.*'
 "$root/build-tsan/bin/test_kymon_ctrl"
 "$root/build-tsan/bin/test_kymon_shell"
 "$root/build-tsan/bin/test_kymon_shell_ctrl"

@@ -223,3 +223,15 @@ TEST_F(MacroPlayback, APlaybackFarBehindStartsAfreshInsteadOfBursting)
     reports(6);
     EXPECT_EQ(dueFromStart(), (std::vector<std::chrono::microseconds>{1ms, 2ms, 3ms, 8ms, 9ms, 10ms}));
 }
+
+TEST_F(MacroPlayback, AStepThatIsLateGoesAtOnceAndThePlanHoldsWhileTheNextStepIsNotDueYet)
+{
+    // The end of the first delay comes 3 ms late: the key step after it is overdue, but the step after
+    // that (a 10 ms delay) is not, so the key goes at once and the plan goes on unchanged.
+    lateness = [](size_t wake) { return std::chrono::microseconds(wake == 1 ? 3000 : 0); };
+    const Json steps = Json::array({delayStep(10), keyStep(0x04, 1), delayStep(10), keyStep(0x04, 0)});
+    startWithMacros(Json::array({macroJson("{L}", steps)}), Json::array({macroKey(kMacroKey, "{L}", 0)}));
+    press(kMacroKey);
+    reports(2);
+    EXPECT_EQ(dueFromStart(), (std::vector<std::chrono::microseconds>{1ms, 11ms, 12ms, 13ms, 23ms, 24ms}));
+}

@@ -1,8 +1,12 @@
 #include "driverLink.h"
+#include "pendingDriverRequests.h"
 
 #include "SimulatedDriver.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
 
 using namespace platform;
 using testsupport::SimulatedDriver;
@@ -140,4 +144,25 @@ TEST_F(SimulatedDriverTest, FailedOpens)
     driver.setPresent(false);
     EXPECT_FALSE(driver.open(DriverOpenMode::Synchronous, &error));
     EXPECT_EQ(error, kDriverNotFound);
+}
+
+TEST(PendingDriverRequests, CancelReturnsOnlyOnceACompletionBeingSignalledIsDone)
+{
+    // A request completed on one thread while its owner closes the handle on another: once the
+    // cancel has returned, the owner frees the request and its event, so nothing may touch them after.
+    platform::PendingDriverRequests pending;
+    const DriverHandle* handle = reinterpret_cast<const DriverHandle*>(&pending);
+    const KeyEventBytes data{};
+    for (int round = 0; round < 2000; ++round) {
+        auto completion = std::make_unique<WaitableEvent>(WaitableEvent::Reset::Automatic);
+        auto request = std::make_unique<DriverRequest>(*completion);
+        KeyEventBytes output{};
+        pending.add(handle, *request, output);
+        std::thread driverSide([&] { pending.completeOldest(data); });
+        pending.cancel(handle);
+        request.reset();
+        completion.reset();
+        driverSide.join();
+    }
+    EXPECT_EQ(pending.size(), 0u);
 }
