@@ -50,5 +50,7 @@ int RunConfigurator(int argc, char** argv)
     // is not noticed.
     platform::launchProgram(BackgroundProgramPath().toStdString(),
                             QCoreApplication::applicationDirPath().toStdString());
+    if (ending.Taken())
+        return 0; // asked to end while starting: the window's release runs as it goes
     return QApplication::exec();
 }

@@ -28,5 +28,6 @@ void TTerminationRequests::Take()
     while (::read(FDescriptor, requests, sizeof(requests)) > 0) {
     }
     platform::debugLog("TTerminationRequests: the session asks the configurator to end");
+    FTaken = true;
     QCoreApplication::exit(0); // ends every event loop, a modal dialog's too, without asking windows
 }

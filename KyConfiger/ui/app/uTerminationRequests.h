@@ -19,9 +19,14 @@ public:
     // came before this object existed is taken as soon as the event loop runs.
     explicit TTerminationRequests(int descriptor, QObject* parent = nullptr);
 
+    // True once a request was taken. One taken while the start-up still processes events, before the
+    // event loop runs, cannot quit a loop that is not running yet: the caller then does not enter it.
+    bool Taken() const { return FTaken; }
+
 private:
     void Take();
 
     int FDescriptor;
+    bool FTaken = false;
     QSocketNotifier* FNotifier = nullptr;
 };

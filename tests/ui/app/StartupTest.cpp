@@ -4,6 +4,7 @@
 #include "messageEndpoint.h"
 #include "singleInstance.h"
 #include "app/uStartup.h"
+#include "app/uTerminationRequests.h"
 #include "uUserSettings.h"
 #include "windowMessages.h"
 
@@ -11,6 +12,10 @@
 #include <csignal>
 #include <QProcess>
 #include <QThread>
+#include <QElapsedTimer>
+#include <QCoreApplication>
+#include <fcntl.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 TEST(StartsHiddenInTray, OnlyTheExactFirstArgumentWithTheSettingHides)
@@ -124,4 +129,24 @@ TEST(FirstInstance, EndsThroughItsReleaseOnTheSessionsTerminationSignals)
         EXPECT_TRUE(configurator.readAllStandardError().contains("TTavrondCFG.FormDestroy")) << signal;
         EXPECT_FALSE(monitor->receive().has_value()) << signal;
     }
+}
+
+// A request that arrives while the start-up still processes events (before the event loop runs) cannot
+// quit that loop; it is kept, so the start-up does not enter the loop at all.
+TEST(TerminationRequests, ARequestTakenBeforeTheEventLoopRunsIsKept)
+{
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC), 0); // as the forwarded descriptor is
+    {
+        const TTerminationRequests ending(pipeEnds[0]);
+        EXPECT_FALSE(ending.Taken());
+        ASSERT_EQ(::write(pipeEnds[1], "x", 1), 1);
+        QElapsedTimer waited;
+        waited.start();
+        while (!ending.Taken() && waited.elapsed() < 5000)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(ending.Taken());
+    }
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
 }
