@@ -16,35 +16,13 @@
 #include "gl.h"
 #include "controls/mlSkin/MlSkinPopupMessage.h"
 
+#include "ScreenshotSave.h"
+
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
 
 namespace {
-
-bool saveShot(TTavrondCFG& window, const QDir& folder, const QString& name)
-{
-    QCoreApplication::processEvents();
-    const QString path = folder.filePath(name);
-    if (!window.grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
-
-bool saveWidget(QWidget& widget, const QDir& folder, const QString& name)
-{
-    QCoreApplication::processEvents();
-    const QString path = folder.filePath(name);
-    if (!widget.grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
 
 // The key-mapping page in play mode, then back in normal mode.
 bool saveKeymapPlayMode(TTavrondCFG& window, const QDir& folder, const QString& suffix)
@@ -54,7 +32,7 @@ bool saveKeymapPlayMode(TTavrondCFG& window, const QDir& folder, const QString& 
         return true;
     page->SBTNMODE->setChecked(true);
     page->SBTNMODEChange();
-    const bool saved = saveShot(window, folder, QStringLiteral("main_settings_keymap_play_%1.png").arg(suffix));
+    const bool saved = saveWidget(window, folder, QStringLiteral("main_settings_keymap_play_%1.png").arg(suffix));
     page->SBTNMODE->setChecked(false);
     page->SBTNMODEChange();
     window.HideSettingProgress();
@@ -103,20 +81,20 @@ int main(int argc, char** argv)
         window.DKLanguageController1->SetLanguage(language.langId);
         window.FrameHeader1->uiLanguageSwitch->setChecked(language.langId == 2052);
         window.ONRETURNTOWELCOME();
-        saved &= saveShot(window, folder, QStringLiteral("main_welcome_%1.png").arg(QString::fromLatin1(language.suffix)));
+        saved &= saveWidget(window, folder, QStringLiteral("main_welcome_%1.png").arg(QString::fromLatin1(language.suffix)));
         window.ONGOSETTING();
         window.updateSettingProgress(60);
-        saved &= saveShot(window, folder, QStringLiteral("main_settings_%1.png").arg(QString::fromLatin1(language.suffix)));
+        saved &= saveWidget(window, folder, QStringLiteral("main_settings_%1.png").arg(QString::fromLatin1(language.suffix)));
         window.HideSettingProgress();
         saved &= saveKeymapPlayMode(window, folder, QString::fromLatin1(language.suffix));
         window.ONGOLIGHT();
-        saved &= saveShot(window, folder, QStringLiteral("main_settings_light_%1.png").arg(QString::fromLatin1(language.suffix)));
-        saved &= saveLightShots(window, [&](const QString& name) { return saveShot(window, folder, name); },
+        saved &= saveWidget(window, folder, QStringLiteral("main_settings_light_%1.png").arg(QString::fromLatin1(language.suffix)));
+        saved &= saveLightShots(window, [&](const QString& name) { return saveWidget(window, folder, name); },
                                 QString::fromLatin1(language.suffix));
         window.ONRETURNTOWELCOME();
         window.OnDeviceStatus(sampleDevices());
         window.OnBatteryData(0, 60);
-        saved &= saveShot(window, folder, QStringLiteral("main_welcome_connected_%1.png").arg(QString::fromLatin1(language.suffix)));
+        saved &= saveWidget(window, folder, QStringLiteral("main_welcome_connected_%1.png").arg(QString::fromLatin1(language.suffix)));
         window.OnDeviceStatus({});
         saved &= SaveKeymapScreenshots(folder, QString::fromLatin1(language.suffix));
         saved &= saveKeymapPickerShots([&](QWidget& widget, const QString& name) { return saveWidget(widget, folder, name); }, QString::fromLatin1(language.suffix));

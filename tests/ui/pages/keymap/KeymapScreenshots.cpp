@@ -12,6 +12,8 @@
 #include "pages/keymap/keymapSetting.h"
 #include "uiKeyCode.h"
 
+#include "ScreenshotSave.h"
+
 #include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -19,18 +21,6 @@
 #include <cstdio>
 
 namespace {
-
-bool save(QWidget& widget, const QDir& folder, const QString& name)
-{
-    QCoreApplication::processEvents();
-    const QString path = folder.filePath(name);
-    if (!widget.grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
 
 TKEYMAP keyOf(int hidcode, int keyLocation)
 {
@@ -79,7 +69,7 @@ bool SaveKeymapScreenshots(const QDir& folder, const QString& suffix)
     for (const auto& view : views) {
         chooser->SETCALLBACK(view.mode, view.layer, view.key, {});
         chooser->CurrentKeyMapChange(view.mode, view.layer, view.key);
-        saved &= save(backdrop, folder, file(view.name));
+        saved &= saveWidget(backdrop, folder, file(view.name));
     }
 
     chooser->SETCALLBACK(1, 1, keyOf(4, 31), {});
@@ -115,7 +105,7 @@ bool SaveKeymapScreenshots(const QDir& folder, const QString& suffix)
             break;
         default: break;
         }
-        saved &= save(backdrop, folder, file(editor.name));
+        saved &= saveWidget(backdrop, folder, file(editor.name));
         chooser->EditorOfTag(editor.tag)->onGOBACK();
     }
 
@@ -125,6 +115,6 @@ bool SaveKeymapScreenshots(const QDir& folder, const QString& suffix)
     multimedia->move(10, 10);
     multimedia->SETCALLBACK(keyOf(4, 31), {});
     multimediaBackdrop.show();
-    saved &= save(multimediaBackdrop, folder, file("editor_multimedia"));
+    saved &= saveWidget(multimediaBackdrop, folder, file("editor_multimedia"));
     return saved;
 }
