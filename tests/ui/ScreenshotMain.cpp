@@ -80,7 +80,7 @@ int main(int argc, char** argv)
     for (const auto& language : languages) {
         window.DKLanguageController1->SetLanguage(language.langId);
         window.FrameHeader1->uiLanguageSwitch->setChecked(language.langId == 2052);
-        window.ONRETURNTOWELCOME();
+        // The welcome page (shown at every round's start) as the switch leaves it, without a new visit.
         saved &= saveWidget(window, folder, QStringLiteral("main_welcome_%1.png").arg(QString::fromLatin1(language.suffix)));
         window.ONGOSETTING();
         window.updateSettingProgress(60);

@@ -369,6 +369,12 @@ void TTavrondCFG::ONEXITAPP()
     QCoreApplication::quit();
 }
 
+void TTavrondCFG::EndConfigurator()
+{
+    platform::debugLog("TTavrondCFG: closed without a notification area; the background program keeps running");
+    QCoreApplication::exit(0); // as a termination request: the release runs when the event loop has ended
+}
+
 void TTavrondCFG::HandleWindowMessage(const platform::PostedMessage& message)
 {
     if (message.message == platform::WM_SHOW_ME)

@@ -96,8 +96,8 @@ public:
     void OnDeviceStatus(TKyActiveDeviceInfoSet kyActiveDeviceInfoSet);
     void OnBatteryData(int battyStatus, int battyValue);
 
-    // Chrome. Whether a notification area exists to hide into: QSystemTrayIcon's answer at the moment
-    // of asking, unless set (tests).
+    // Chrome. Whether a notification area exists to hide into (else the close button ends the
+    // configurator): QSystemTrayIcon's answer at the moment of asking, unless set (tests).
     bool TrayAvailable() const;
     void setTrayAvailable(std::function<bool()> available) { FTrayAvailable = std::move(available); }
     void ONMINAPP();
@@ -124,6 +124,10 @@ public:
     // Exit from the notification-area menu: closes the background program, then the configurator.
     void ONTRAYMENUCLOSEAPP();
     void ONEXITAPP();
+    // Ends the configurator as the session's termination request does: the event loop ends and the
+    // window's release runs (the keyboard link is freed, the settings stay as written); nothing is
+    // posted, so the background program keeps remapping. The close button without a notification area.
+    void EndConfigurator();
 
     // A window message posted to this window.
     void HandleWindowMessage(const platform::PostedMessage& message);

@@ -120,11 +120,11 @@ bool TTavrondCFG::TrayAvailable() const
 }
 
 // Without a notification area a hidden window could not be reached again, and Exit lives only in
-// the tray menu: the close button then minimises, and there is no tray to hint at.
+// the tray menu: the close button then ends the configurator, and there is no tray to hint at.
 void TTavrondCFG::ONCLOSEAPP2TRAY()
 {
     if (!TrayAvailable()) {
-        ONMINAPP();
+        EndConfigurator();
         return;
     }
     showMinimized();

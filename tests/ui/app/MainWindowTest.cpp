@@ -33,6 +33,7 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -165,17 +166,25 @@ INSTANTIATE_TEST_SUITE_P(Counts, CloseHint,
                          ::testing::Values(HintRow{0, true, 1}, HintRow{1, true, 2}, HintRow{3, true, 4},
                                            HintRow{4, true, 5}, HintRow{5, false, 5}, HintRow{9, false, 9}));
 
-TEST_F(MainWindowTest, WithoutANotificationAreaTheCloseButtonMinimisesAndGivesNoHint)
+// Without a notification area nothing else could end the configurator: the close button ends its
+// event loop, as a termination request does, and leaves the background program running.
+TEST_F(MainWindowTest, WithoutANotificationAreaTheCloseButtonEndsTheConfiguratorAndGivesNoHint)
 {
+    auto monitor = platform::MessageEndpoint::open(platform::kMonitorWindowClass, platform::kMonitorWindowTitle);
+    ASSERT_NE(monitor, nullptr);
     TTavrondCFG window(simulatedBus());
     window.setTrayAvailable([] { return false; });
     window.show();
-    QTest::mouseClick(window.FrameHeader1->KYCLOSE, Qt::LeftButton);
-    EXPECT_FALSE(window.isHidden());
-    EXPECT_TRUE(window.windowState() & Qt::WindowMinimized);
+    QTimer::singleShot(0, &window, [&window] { QTest::mouseClick(window.FrameHeader1->KYCLOSE, Qt::LeftButton); });
+    QTimer stillRunning; // bounds the wait: the loop would otherwise run on
+    stillRunning.setSingleShot(true);
+    QObject::connect(&stillRunning, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    stillRunning.start(10000);
+    EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(window.MlSkinPopupMessage1->isVisible());
     EXPECT_FALSE(window.CloseHintShowed());
     EXPECT_EQ(GetCloseHintCount(), 0);
+    EXPECT_FALSE(monitor->receive().has_value());
 }
 
 TEST_F(MainWindowTest, ASingleOrADoubleClickOnTheTrayIconRestoresTheWindow)

@@ -4,6 +4,7 @@
 #include "pages/keymap/keymapUnit.h"
 #include "SimulatedKeyboard.h"
 #include "app/frmMain.h"
+#include "app/uLanguageController.h"
 #include "pages/settings/keyMapHint.h"
 #include "pages/light/light.h"
 #include "pages/light/lightSetting.h"
@@ -15,6 +16,7 @@
 #include "pages/settings/settingPlaceholders.h"
 #include "controls/uiButton.h"
 #include "controls/uiPanel.h"
+#include "gl.h"
 #include "pages/welcome/welcome.h"
 
 #include <QClipboard>
@@ -150,6 +152,25 @@ TEST_F(WelcomePageTest, HoverColoursTheWelcomeButton)
 
 // The main window with a simulated bus, its pages and the side menu.
 class PagesTest : public MainWindowFixture {};
+
+// The stored language is applied after the start has shown the welcome page: the version captions
+// follow it, and every later switch, without a new visit of the page.
+TEST_F(PagesTest, WelcomeVersionCaptionsFollowEachLanguageApplied)
+{
+    SetLangID(kLangIdEnglish);
+    TTavrondCFG window(simulatedBus());
+    const auto expectVersionIn = [&window](int language) {
+        QCoreApplication::processEvents(); // the widgets' LanguageChange
+        EXPECT_EQ(window.FrameWelcome1->kyVersion->Caption().toStdString(), VersionText(language).toStdString());
+        EXPECT_EQ(window.FrameWelcome1->kyVersion2->Caption().toStdString(), VersionText(language).toStdString());
+    };
+    window.TimerToUpDateLanguageTimer();
+    expectVersionIn(kLangIdEnglish);
+    for (const int language : {kLangIdSource, kLangIdEnglish, kLangIdSource}) {
+        window.DKLanguageController1->SetLanguage(language);
+        expectVersionIn(language);
+    }
+}
 
 TEST_F(PagesTest, WelcomeButtonSelectsTheShownReceiverKeyboard)
 {

@@ -20,12 +20,24 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 // What an effect chosen from the list or the switch turned on starts with, when the block had none.
 constexpr int kFullBrightness = 255;
 constexpr int kEffectSpeed = 200;
 constexpr int kSwitchOnSpeed = 128;
+
+// The colour's double-hexcone lightness, (max + min) / 2 of its channels, is the brightness within
+// the rounding of those two channels.
+bool liesAtBrightness(TColor color, int brightness)
+{
+    const TRGBParts c = ColorToRGBParts(color);
+    const int sum = std::max({c.R, c.G, c.B}) + std::min({c.R, c.G, c.B});
+    return std::abs(sum - 2 * brightness) <= 1;
+}
 
 } // namespace
 
@@ -114,7 +126,7 @@ void TFrameLightSetting::ShowBlock()
     LIGHTMODEList->setCurrentIndex(block.mode >= 0 && block.mode < LIGHTMODEList->count() ? block.mode : -1);
     if (block.speed >= 0 && block.speed <= TBSPEED->Max())
         TBSPEED->setPosition(block.speed);
-    SetPickedColor(RGBPartsToColor(block.R, block.G, block.B));
+    TakeBaseFromBlock(block);
     ShowPickedColor(true);
     FPICKEDCOLOR_HSV = RGBToHSV(FPICKEDCOLOR);
     // The bar shows the stored brightness (within its range), and that is what the next write sends.
@@ -125,7 +137,24 @@ void TFrameLightSetting::ShowBlock()
 void TFrameLightSetting::SetPickedColor(TColor color)
 {
     FPICKEDCOLOR = color;
-    FBASECOLOR = color;
+    const TCOLOR_HSV base = RGBToHSV(color);
+    FBASE_H = base.H;
+    FBASE_S = base.S;
+}
+
+// A brightness move sets the colour's lightness to the bar and keeps the base's hue and saturation,
+// so the block's H and S (the stored colour's double-hexcone hue and saturation) are the base's to a
+// byte, while the channels no longer tell the base: 240,0,1 at brightness 200 is stored as
+// 255,145,145, whose hexcone saturation is 0.43 instead of 1. So a colour that lies at the block's
+// brightness takes its base from H and S; any other colour was stored as it was taken (wheel,
+// preset, saved colour) and is its own base.
+void TFrameLightSetting::TakeBaseFromBlock(const TLIGHTMODE& block)
+{
+    SetPickedColor(RGBPartsToColor(block.R, block.G, block.B));
+    if (!liesAtBrightness(FPICKEDCOLOR, block.brightness))
+        return;
+    FBASE_H = float(block.H & 0xFF) / 255.0f;
+    FBASE_S = float(block.S & 0xFF) / 255.0f;
 }
 
 void TFrameLightSetting::ShowPickedColor(bool swatchToo)
@@ -289,8 +318,7 @@ void TFrameLightSetting::TBBRIGHTChanged()
 void TFrameLightSetting::ApplyBrightnessToColor()
 {
     FPICKEDCOLOR_HSV.V = FPICKEDCOLOR_HSV.L;
-    const TCOLOR_HSV base = RGBToHSV(FBASECOLOR);
-    FPICKEDCOLOR = HSLToRGB(base.H, base.S, FPICKEDCOLOR_HSV.L);
+    FPICKEDCOLOR = HSLToRGB(FBASE_H, FBASE_S, FPICKEDCOLOR_HSV.L);
     const TRGBParts parts = ColorToRGBParts(FPICKEDCOLOR);
     const TCOLOR_HSL hsl = RGBToHSL(FPICKEDCOLOR);
     FCurrentLightMode.R = parts.R;

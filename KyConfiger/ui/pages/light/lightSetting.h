@@ -6,7 +6,8 @@
 //
 // Colour model: the colour the user picked (wheel, preset, saved colour, undo) is kept as the base
 // colour; the brightness bar lightens or darkens that base colour into the picked colour that is
-// shown, stored and sent, so every brightness of one base colour keeps its hue.
+// shown, stored and sent, so every brightness of one base colour keeps its hue. A stored block whose
+// colour is already lightened or darkened gives back its base by its H and S bytes.
 
 #include "pages/light/lightColors.h"
 #include "pages/light/lightLink.h"
@@ -103,7 +104,6 @@ public:
     int LightFuncIndex() const { return FLIGHTFUNC_INDEX; }
     const TLIGHTMODE& CurrentLightMode() const { return FCurrentLightMode; }
     TColor PickedColor() const { return FPICKEDCOLOR; }
-    TColor BaseColor() const { return FBASECOLOR; }
     const TCOLOR_HSV& PickedColorHSV() const { return FPICKEDCOLOR_HSV; }
     bool IsMouseDown() const { return FISMouseDown; }
     size_t UndoDepth() const { return FOPStack ? FOPStack->size() : 0; }
@@ -151,6 +151,7 @@ private:
     void UpdateColorPreview();
     void ShowPickedColor(bool swatchToo);
     void SetPickedColor(TColor color);
+    void TakeBaseFromBlock(const TLIGHTMODE& block);
     void TakeBrightnessFromBar();
     void RaiseBrightnessBar();
     void ApplyAfterQuietTime();
@@ -166,7 +167,9 @@ private:
     int FLIGHTFUNC_INDEX = 0;
     TCOLOR_HSV FPICKEDCOLOR_HSV;
     TColor FPICKEDCOLOR = 0;
-    TColor FBASECOLOR = 0;
+    // Hexcone hue and saturation of the base colour (fractions): what a brightness move keeps.
+    float FBASE_H = 0;
+    float FBASE_S = 0;
     bool FISMouseDown = false;
     std::function<void(QObject*)> FOnReturn;
     int FLightModeType = 0;

@@ -264,6 +264,15 @@ void TFrameWelcome::Retranslate()
     mnKeyboardText->setCaption(welcomeText("键盘"));
     mnMouseText->setCaption(welcomeText("鼠标"));
     mnLightText->setCaption(welcomeText("氛围灯"));
+    ShowVersion();
+}
+
+// The version text is built from a named constant of the language in force, not translated as a
+// caption: each language applied (also the stored one, applied after the first INIT) sets it again.
+void TFrameWelcome::ShowVersion()
+{
+    kyVersion->setCaption(VersionText());
+    kyVersion2->setCaption(VersionText());
 }
 
 void TFrameWelcome::changeEvent(QEvent* event)
@@ -303,8 +312,7 @@ void TFrameWelcome::INIT(TTavrondCFG* AOwner)
 {
     FKYHID = AOwner ? AOwner->GetKyHID() : nullptr;
     QCoreApplication::processEvents();
-    kyVersion->setCaption(VersionText());
-    kyVersion2->setCaption(VersionText());
+    ShowVersion();
 }
 
 void TFrameWelcome::SETDEVICESTATUS(const TKyActiveDeviceInfoSet& kyActiveDeviceInfoSet)

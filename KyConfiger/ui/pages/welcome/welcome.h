@@ -101,6 +101,7 @@ private:
     void CreateBottomBar();
     void CreateNotConnectedPanel();
     void Retranslate();
+    void ShowVersion();
     QString PictureFile(const QString& path) const;
 
     bool FwiredConnected = false;

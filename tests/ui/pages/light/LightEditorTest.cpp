@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 using LightEditor = LightEditorFixture;
@@ -191,6 +193,70 @@ TEST_F(LightEditor, BrightnessKeepsTheHueOfThePickedColour)
     EXPECT_EQ(rgbOf(lastSent()), (TRGBParts{255, 1, 1}));
     expire(editor->TimerToPushUndoStack);
     EXPECT_EQ(editor->UndoDepth(), 1u);
+}
+
+// A colour stored after a brightness move is its base colour lightened or darkened. Loading that
+// block again takes the base's hue and saturation from its H and S, so the next move of the bar
+// does not lose saturation (it gave 183,73,73 here). Within one visit the same moves give 255,1,2:
+// the stored block keeps the hue to a byte, which is red (it is also the block of ff0000 at 200).
+TEST_F(LightEditor, ABrightnessMoveAfterTheBlockIsLoadedAgainKeepsHueAndSaturation)
+{
+    const struct {
+        const char* loadAgain;
+        std::function<void()> run;
+    } rows[] = {
+        {"visit", [this] {
+             expire(editor->TimerChangeColor);
+             open(0);
+         }},
+        {"zone switch", [this] {
+             open(1); // stores the pending colour of zone 0 first
+             open(0);
+         }},
+        {"undo", [this] {
+             expire(editor->TimerChangeColor);
+             QTest::mouseClick(editor->PresetSwatches()[5], Qt::LeftButton); // pushes the block first
+             editor->ONundo();
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.loadAgain);
+        store(0, block(1, 1, 100, 0, 0, 255, 255));
+        store(1, block(2, 1, 100, 0, 255, 0, 255));
+        open(0);
+        QTest::mouseClick(editor->PresetSwatches()[2], Qt::LeftButton); // f00001
+        moveBar(editor->TBBRIGHT, 200);
+        row.run();
+        ASSERT_EQ(ColorToRGBParts(editor->PickedColor()), (TRGBParts{255, 145, 145}));
+        ASSERT_EQ(editor->TBBRIGHT->Position(), 200);
+
+        moveBar(editor->TBBRIGHT, 128);
+        expire(editor->TimerChangeColor);
+        const TLIGHTMODE light = lastSent();
+        EXPECT_EQ(rgbOf(light), (TRGBParts{255, 1, 1}));
+        EXPECT_EQ(light.S, 255);
+        EXPECT_EQ(light.brightness, 128);
+        EXPECT_EQ(kit.ProfileClass()->GetCurrentLightMode(0), light);
+    }
+}
+
+// A colour stored as it was taken, at a brightness it does not lie at, is its own base on the next
+// visit too.
+TEST_F(LightEditor, AColourStoredAsTakenIsItsOwnBaseOnTheNextVisit)
+{
+    auto takeThenDim = [this](bool visitBetween) {
+        store(0, block(1, 1, 100, 0, 0, 255, 200));
+        open(0);
+        QTest::mouseClick(editor->PresetSwatches()[4], Qt::LeftButton); // d2278d, hexcone saturation 0.81
+        if (visitBetween)
+            open(0);
+        moveBar(editor->TBBRIGHT, 128);
+        expire(editor->TimerChangeColor);
+        return rgbOf(lastSent());
+    };
+    const TRGBParts withinOneVisit = takeThenDim(false);
+    EXPECT_EQ(withinOneVisit, (TRGBParts{231, 25, 148}));
+    EXPECT_EQ(takeThenDim(true), withinOneVisit);
 }
 
 TEST_F(LightEditor, AWheelDragSendsOnceAfterItsQuietTimeAndLeavesOneSnapshot)
