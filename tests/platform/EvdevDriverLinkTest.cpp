@@ -310,7 +310,7 @@ TEST_P(MalformedKeyEvent, IsIgnoredWithOneLogLine)
               1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(CodesAndValues, MalformedKeyEvent,
+INSTANTIATE_TEST_SUITE_P(EvdevDriverLink, MalformedKeyEvent,
                          ::testing::Values(MalformedKey{KEY_CNT, 1}, MalformedKey{0xFFFF, 1}, MalformedKey{KEY_X, 3},
                                            MalformedKey{KEY_X, -1}));
 
