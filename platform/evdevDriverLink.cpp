@@ -3,6 +3,7 @@
 #include "debugLog.h"
 #include "keyRemapper.h"
 #include "pendingDriverRequests.h"
+#include "retryBackoff.h"
 #include "virtualHidOutput.h"
 
 #include <poll.h>
@@ -13,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -43,14 +45,25 @@ int driverStatusOfErrno(int error)
     }
 }
 
+// Whether a key event names a key of the kernel's table with a value it sends: 0 release, 1 press,
+// 2 repeat. A damaged device may send anything.
+bool isWellFormedKeyEvent(const input_event& event)
+{
+    return event.type != EV_KEY || (event.code < KEY_CNT && event.value >= 0 && event.value <= 2);
+}
+
 // One event device of the keyboard, open.
 struct OpenKeyboard {
+    explicit OpenKeyboard(RetryDelays grabRetryDelays) : grabRetry(grabRetryDelays) {}
+
     std::string node;
     std::unique_ptr<EventDevice> device;
     int number = 0;          // names the device to the remapper
     bool grabbed = false;
     bool resyncing = false;  // events were lost: wait for the next SYN_REPORT, then compare key states
     bool waitLogged = false; // the wait for held keys has been logged
+    bool malformedLogged = false; // a malformed key event has been logged
+    RetryBackoff grabRetry;  // while the system refuses the grab (another program holds the device)
 };
 
 class EvdevDriverLink;
@@ -75,8 +88,9 @@ private:
 
 class EvdevDriverLink : public DriverLink {
 public:
-    EvdevDriverLink(InputDeviceOpener& opener, std::vector<UsbDeviceId> keyboards)
-        : opener_(opener), keyboards_(std::move(keyboards)), wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    EvdevDriverLink(InputDeviceOpener& opener, std::vector<UsbDeviceId> keyboards, RetryDelays grabRetryDelays)
+        : opener_(opener), keyboards_(std::move(keyboards)), grabRetryDelays_(grabRetryDelays),
+          wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
     {
         if (wakeFd_ < 0)
             debugLog("key-mapping link: no wake-up descriptor: %s", std::strerror(errno));
@@ -194,7 +208,7 @@ private:
                 lastError = error;
                 continue;
             }
-            auto keyboard = std::make_shared<OpenKeyboard>();
+            auto keyboard = std::make_shared<OpenKeyboard>(grabRetryDelays_);
             keyboard->node = node;
             keyboard->device = std::move(device);
             keyboard->number = ++lastDeviceNumber_;
@@ -207,18 +221,25 @@ private:
 
     // Grabs a device once none of its keys is down: the system saw those keys go down and must see
     // them go up. What waits on the device before the grab has reached the system as well and is
-    // dropped; from the grab on, every event is ours.
+    // dropped; from the grab on, every event is ours. A refused grab is tried again after a wait that
+    // grows, not at every key while another program holds the device.
     void tryGrabLocked(OpenKeyboard& keyboard)
     {
+        const auto now = RetryBackoff::Clock::now();
+        if (!keyboard.grabRetry.take(now))
+            return;
         auto down = keyboard.device->keysDown();
         if (down && down->any())
             return logWaitLocked(keyboard);
         std::vector<input_event> stale;
         readEventsLocked(keyboard, stale);
         if (!keyboard.device->grab()) {
-            debugLog("key-mapping link: cannot grab %s: %s", keyboard.node.c_str(), std::strerror(errno));
+            const int error = errno;
+            if (keyboard.grabRetry.refused(now))
+                debugLog("key-mapping link: cannot grab %s: %s", keyboard.node.c_str(), std::strerror(error));
             return;
         }
+        keyboard.grabRetry.succeeded();
         // A key that went down just before the grab: the system saw it go down, so it must see it go up.
         down = keyboard.device->keysDown();
         if (down && down->any()) {
@@ -280,6 +301,30 @@ private:
         wake();
     }
 
+    // Tries again the grabs whose retry is due.
+    void retryGrabsLocked()
+    {
+        if (!keymapSet_)
+            return;
+        for (const auto& keyboard : devices_)
+            if (!keyboard->grabbed && keyboard->grabRetry.retryAt())
+                tryGrabLocked(*keyboard);
+    }
+
+    // How long the reader may wait for events before a grab is to be tried again; -1: no limit.
+    int grabRetryTimeoutLocked() const
+    {
+        std::optional<RetryBackoff::Clock::time_point> next;
+        if (keymapSet_)
+            for (const auto& keyboard : devices_)
+                if (const auto at = keyboard->grabRetry.retryAt(); at && !keyboard->grabbed)
+                    next = next ? std::min(*next, *at) : *at;
+        if (!next)
+            return -1;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*next - RetryBackoff::Clock::now());
+        return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, INT_MAX));
+    }
+
     // --- control codes ---
 
     int setKeymapLocked(std::span<const std::uint8_t> input)
@@ -337,16 +382,18 @@ private:
     bool readOnce()
     {
         std::vector<std::shared_ptr<OpenKeyboard>> watched;
+        int timeout = -1;
         {
             std::lock_guard lock(mutex_);
             if (stopping_)
                 return finishReaderLocked();
             watched = devices_; // keeps each descriptor open while it is polled
+            timeout = grabRetryTimeoutLocked();
         }
         std::vector<pollfd> fds{{wakeFd_, POLLIN, 0}};
         for (const auto& keyboard : watched)
             fds.push_back({keyboard->device->fd(), POLLIN, 0});
-        if (::poll(fds.data(), fds.size(), -1) < 0) {
+        if (::poll(fds.data(), fds.size(), timeout) < 0) {
             if (errno == EINTR)
                 return true;
             throw std::system_error(errno, std::generic_category(), "waiting for key events");
@@ -359,6 +406,7 @@ private:
         for (std::size_t i = 0; i < watched.size(); ++i)
             if (fds[i + 1].revents != 0 && std::find(devices_.begin(), devices_.end(), watched[i]) != devices_.end())
                 serviceLocked(watched[i], out);
+        retryGrabsLocked();
         if (!out.empty() && !(sink_ && sink_->write(out)))
             throw std::system_error(errno, std::generic_category(), "sending keys to the virtual keyboard");
         publishReportedKeysLocked();
@@ -395,14 +443,27 @@ private:
             keyboard.resyncing = true;
             return;
         }
+        if (!isWellFormedKeyEvent(event))
+            return logMalformedLocked(keyboard, event);
         if (!keyboard.resyncing)
             return remapper_.handle(keyboard.number, event, out);
         if (event.type != EV_SYN || event.code != SYN_REPORT)
             return;
-        // The events in between are lost: a held key that the device no longer holds is released.
+        // The events in between are lost: the held keys follow what the device holds now, both the
+        // keys that went up and those that went down meanwhile.
         keyboard.resyncing = false;
-        const auto down = keyboard.device->keysDown();
-        remapper_.releaseKeys(keyboard.number, down ? &*down : nullptr, out);
+        if (const auto down = keyboard.device->keysDown())
+            remapper_.syncKeys(keyboard.number, *down, out);
+        else
+            remapper_.releaseKeys(keyboard.number, nullptr, out);
+    }
+
+    static void logMalformedLocked(OpenKeyboard& keyboard, const input_event& event)
+    {
+        if (!keyboard.malformedLogged)
+            debugLog("key-mapping link: %s sends malformed key events (code %u, value %d); they are ignored",
+                     keyboard.node.c_str(), static_cast<unsigned>(event.code), static_cast<int>(event.value));
+        keyboard.malformedLogged = true;
     }
 
     void publishReportedKeysLocked()
@@ -451,6 +512,7 @@ private:
 
     InputDeviceOpener& opener_;
     const std::vector<UsbDeviceId> keyboards_;
+    const RetryDelays grabRetryDelays_;
     const int wakeFd_;
 
     mutable std::mutex mutex_;
@@ -491,9 +553,10 @@ void EvdevHandle::close()
 
 } // namespace
 
-std::unique_ptr<DriverLink> makeEvdevDriverLink(InputDeviceOpener& opener, std::vector<UsbDeviceId> keyboards)
+std::unique_ptr<DriverLink> makeEvdevDriverLink(InputDeviceOpener& opener, std::vector<UsbDeviceId> keyboards,
+                                                RetryDelays grabRetryDelays)
 {
-    return std::make_unique<EvdevDriverLink>(opener, std::move(keyboards));
+    return std::make_unique<EvdevDriverLink>(opener, std::move(keyboards), grabRetryDelays);
 }
 
 VirtualDeviceSpec remappedKeyboardSpec()

@@ -7,7 +7,11 @@
 //   keyboard (kDriverNotFound) or no right to its devices (kDriverAccessDenied).
 // - IOCTL_SET_KEYMAP takes the key map and grabs the devices (EVIOCGRAB). A device on which a key is
 //   down waits until all its keys are up: a key pressed before the grab would else never be
-//   released for the rest of the system.
+//   released for the rest of the system. A grab the system refuses (another program holds the
+//   device) is logged once and tried again after waits that grow from `grabRetryDelays.first` to
+//   `grabRetryDelays.longest`.
+// - Events lost in an overflow of the kernel's buffer (SYN_DROPPED) are made up for from the keys the
+//   device holds afterwards. Key events outside the kernel's key table are ignored, with one log line.
 // - A reader thread applies the key map to what the grabbed devices send (KeyRemapper) and completes
 //   the oldest outstanding IOCTL_GET_KEYMAP_EVENT with the reported keys that are down whenever they
 //   change; a change that finds no request waiting is kept for the next one.
@@ -17,14 +21,19 @@
 
 #include "driverLink.h"
 #include "inputDevices.h"
+#include "retryBackoff.h"
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
 namespace platform {
 
+inline constexpr RetryDelays kGrabRetryDelays{std::chrono::milliseconds(250), std::chrono::seconds(2)};
+
 // `opener` must outlive the link. `keyboards` are the USB ids of the keyboards to grab.
-std::unique_ptr<DriverLink> makeEvdevDriverLink(InputDeviceOpener& opener, std::vector<UsbDeviceId> keyboards);
+std::unique_ptr<DriverLink> makeEvdevDriverLink(InputDeviceOpener& opener, std::vector<UsbDeviceId> keyboards,
+                                                RetryDelays grabRetryDelays = kGrabRetryDelays);
 
 // The virtual keyboard through which the grabbed keys go on: every key, no buttons, no repeat of its
 // own (the keyboard's repeats are passed on).

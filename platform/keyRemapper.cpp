@@ -127,6 +127,14 @@ void KeyRemapper::releaseKeys(int device, const KeyState* stillDown, std::vector
     }
 }
 
+void KeyRemapper::syncKeys(int device, const KeyState& down, std::vector<input_event>& out)
+{
+    releaseKeys(device, &down, out);
+    for (std::size_t code = 0; code < down.size(); ++code)
+        if (down.test(code))
+            handle(device, inputEvent(EV_KEY, static_cast<std::uint16_t>(code), kKeyDown), out);
+}
+
 void KeyRemapper::releaseAll(std::vector<input_event>& out)
 {
     while (!held_.empty())

@@ -25,6 +25,9 @@ public:
     // Releases the held keys of `device` that are not in `stillDown` (all of them when it is null):
     // their releases go to `out` and reported ones leave the reported set.
     void releaseKeys(int device, const KeyState* stillDown, std::vector<input_event>& out);
+    // Brings the held keys of `device` in line with the keys it holds now, after events were lost:
+    // releases those it no longer holds, then presses those whose press was lost, lowest code first.
+    void syncKeys(int device, const KeyState& down, std::vector<input_event>& out);
     // Releases every held key of every device.
     void releaseAll(std::vector<input_event>& out);
 

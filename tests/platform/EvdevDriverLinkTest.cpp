@@ -256,6 +256,99 @@ TEST_F(EvdevDriverLinkTest, KeysWhoseReleaseWasLostAreReleasedAtTheNextReport)
     EXPECT_EQ(sent(4), keyWords({{KEY_B, 0}, {KEY_X, 0}}));
 }
 
+TEST_F(EvdevDriverLinkTest, KeysThatWentDownInAnOverflowArePressedAtTheNextReport)
+{
+    start();
+    keyboard->press(KEY_B);
+    // The kernel's buffer overflowed while X went down.
+    keyboard->setKeysDown({KEY_B, KEY_X});
+    keyboard->send(EV_SYN, SYN_DROPPED, 0);
+    keyboard->send(EV_SYN, SYN_REPORT, 0);
+    EXPECT_EQ(sent(4), keyWords({{KEY_B, 1}, {KEY_X, 1}}));
+
+    keyboard->setKeysDown({});
+    keyboard->release(KEY_X);
+    keyboard->release(KEY_B);
+    EXPECT_EQ(sent(4), keyWords({{KEY_X, 0}, {KEY_B, 0}}));
+}
+
+// A key event that no keyboard sends: a code beyond the kernel's key table or a value that is no
+// release, press or repeat.
+struct MalformedKey {
+    std::uint16_t code;
+    std::int32_t value;
+};
+
+void PrintTo(const MalformedKey& key, std::ostream* out)
+{
+    *out << "code " << key.code << ", value " << key.value;
+}
+
+class MalformedKeyEvent : public EvdevDriverLinkTest, public ::testing::WithParamInterface<MalformedKey> {};
+
+TEST_P(MalformedKeyEvent, IsIgnoredWithOneLogLine)
+{
+    const MalformedKey malformed = GetParam();
+    testsupport::LogCapture log;
+    start();
+    keyboard->press(KEY_X);
+    for (int i = 0; i < 2; ++i) {
+        keyboard->send(EV_KEY, malformed.code, malformed.value);
+        keyboard->send(EV_SYN, SYN_REPORT, 0);
+    }
+    // An overflow makes the link compare the keys it holds with those of the device.
+    keyboard->setKeysDown({KEY_X});
+    keyboard->send(EV_SYN, SYN_DROPPED, 0);
+    keyboard->send(EV_SYN, SYN_REPORT, 0);
+    keyboard->release(KEY_X);
+    keyboard->press(KEY_A);
+    EXPECT_EQ(sent(6), keyWords({{KEY_X, 1}, {KEY_X, 0}, {KEY_B, 1}}));
+    EXPECT_TRUE(keyboard->grabbed());
+    EXPECT_EQ(log.count("key-mapping link: /dev/input/event7 sends malformed key events (code " +
+                        std::to_string(malformed.code) + ", value " + std::to_string(malformed.value) +
+                        "); they are ignored"),
+              1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EvdevDriverLink, MalformedKeyEvent,
+                         ::testing::Values(MalformedKey{KEY_CNT, 1}, MalformedKey{0xFFFF, 1}, MalformedKey{KEY_X, 3},
+                                           MalformedKey{KEY_X, -1}));
+
+constexpr const char* kGrabRefused = "key-mapping link: cannot grab /dev/input/event7: Device or resource busy";
+
+TEST_F(EvdevDriverLinkTest, ARefusedGrabIsLoggedOnceAndNotTriedAgainAtEveryKey)
+{
+    link = makeEvdevDriverLink(devices, {kWiredKeyboard}, {std::chrono::hours(1), std::chrono::hours(1)});
+    keyboard->holdElsewhere(true);
+    testsupport::LogCapture log;
+    start();
+    for (int stroke = 0; stroke < 3; ++stroke) {
+        keyboard->press(KEY_X);
+        ASSERT_TRUE(keyboard->waitUntilRead());
+        keyboard->release(KEY_X);
+        ASSERT_TRUE(keyboard->waitUntilRead());
+    }
+    // The reader handles what it has read before it lets go of the link.
+    EXPECT_EQ(control->control(IOCTL_CLEAR_KEYMAP, {}), kDriverSuccess);
+    EXPECT_EQ(keyboard->grabAttempts(), 1);
+    EXPECT_EQ(log.count(kGrabRefused), 1u);
+}
+
+TEST_F(EvdevDriverLinkTest, ARefusedGrabIsTriedAgainUntilTheOtherProgramLetsGo)
+{
+    link = makeEvdevDriverLink(devices, {kWiredKeyboard}, {std::chrono::milliseconds(1), std::chrono::milliseconds(4)});
+    keyboard->holdElsewhere(true);
+    testsupport::LogCapture log;
+    start();
+    // No key needs to be pressed for the next tries.
+    ASSERT_TRUE(keyboard->waitForGrabAttempts(4));
+    keyboard->holdElsewhere(false);
+    EXPECT_TRUE(keyboard->waitUntilGrabbed(true));
+    EXPECT_EQ(log.count(kGrabRefused), 1u);
+    keyboard->press(KEY_A);
+    EXPECT_EQ(sent(2), keyWords({{KEY_B, 1}}));
+}
+
 // A fault of the reader thread (an exception) and a virtual keyboard that takes no more events.
 class ReaderFailure : public EvdevDriverLinkTest, public ::testing::WithParamInterface<bool> {};
 

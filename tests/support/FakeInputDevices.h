@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace testsupport {
@@ -89,6 +91,36 @@ public:
             keysDown_.set(code);
     }
 
+    // Another program holds the device: grabs are refused (EBUSY) until it lets go.
+    void holdElsewhere(bool held)
+    {
+        std::lock_guard lock(mutex_);
+        heldElsewhere_ = held;
+    }
+    // Every grab asked for, refused ones included.
+    int grabAttempts() const
+    {
+        std::lock_guard lock(mutex_);
+        return grabAttempts_;
+    }
+    bool waitForGrabAttempts(int count) const
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return grabAttempts_ >= count; });
+    }
+    // Waits until the reader has taken every event sent so far out of the pipe.
+    bool waitUntilRead() const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        int unread = 0;
+        while (::ioctl(pipe_.readEnd(), FIONREAD, &unread) == 0 && unread > 0) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return unread == 0;
+    }
+
     bool grabbed() const
     {
         std::lock_guard lock(mutex_);
@@ -135,7 +167,10 @@ private:
     {
         {
             std::lock_guard lock(mutex_);
-            if (grabbed && grabbed_) {
+            if (grabbed)
+                ++grabAttempts_;
+            changed_.notify_all();
+            if (grabbed && (grabbed_ || heldElsewhere_)) {
                 errno = EBUSY;
                 return false;
             }
@@ -151,7 +186,9 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     bool grabbed_ = false;
+    bool heldElsewhere_ = false;
     int grabCount_ = 0;
+    int grabAttempts_ = 0;
     platform::KeyState keysDown_;
 };
 
