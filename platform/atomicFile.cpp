@@ -1,13 +1,13 @@
 #include "atomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -27,6 +27,31 @@ bool writeAll(int fd, std::string_view content)
         data += n;
         left -= static_cast<size_t>(n);
     }
+    return true;
+}
+
+// Reads to the end. The size the file reports is taken as a first guess only (files of /proc and /sys
+// report another size than they hold); one unit of room more lets a regular file end without a regrow.
+bool readAll(int fd, std::string& bytes)
+{
+    struct stat st {};
+    const size_t reported = (::fstat(fd, &st) == 0 && st.st_size > 0) ? static_cast<size_t>(st.st_size) : 0;
+    bytes.resize(reported + 1);
+    size_t used = 0;
+    for (;;) {
+        if (used == bytes.size())
+            bytes.resize(std::max<size_t>(bytes.size() * 2, 4096));
+        const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            break;
+        used += static_cast<size_t>(n);
+    }
+    bytes.resize(used);
     return true;
 }
 
@@ -70,11 +95,15 @@ bool writeFileAtomically(const std::string& path, std::string_view content)
 
 bool readWholeFile(const std::string& path, std::string& content)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::string bytes;
+    const bool ok = readAll(fd, bytes);
+    ::close(fd);
+    if (ok)
+        content = std::move(bytes);
+    return ok;
 }
 
 } // namespace platform

@@ -10,7 +10,8 @@ namespace platform {
 // On failure the old file (if any) is untouched, the temporary file is removed and false is returned.
 bool writeFileAtomically(const std::string& path, std::string_view content);
 
-// Reads a whole file. Returns false when it cannot be opened or read.
+// Reads a whole file in one go. Returns false when it cannot be opened or read; `content` is then left
+// as it was.
 bool readWholeFile(const std::string& path, std::string& content);
 
 } // namespace platform

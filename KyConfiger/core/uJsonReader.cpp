@@ -67,8 +67,11 @@ private:
     bool FTooDeep = false;
 };
 
+// Normal precision reads every number a field can hold (a 32-bit integer, also written as 4.0 or 4e0)
+// exactly. Full precision is left off: it reads outside RapidJSON's own tables on a long number with a
+// large negative exponent (1.000…01e-400) and reads 0e115 as about 2e96.
 constexpr unsigned kParseFlags = rapidjson::kParseCommentsFlag | rapidjson::kParseValidateEncodingFlag |
-                                 rapidjson::kParseFullPrecisionFlag | rapidjson::kParseIterativeFlag;
+                                 rapidjson::kParseIterativeFlag;
 
 // One JSON document, exactly: a byte-order mark is skipped, any further text fails. A NUL byte ends the
 // text (a document padded with NUL bytes reads as it always has).

@@ -9,9 +9,12 @@
 #include "uGuid.h"
 #include "uJson.h"
 
+#include <QByteArrayView>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <string>
 
 namespace {
 
@@ -45,6 +48,34 @@ TPROFILE newEmptyProfile(const QString& name)
     profile.id = NewGuidText();
     profile.name = name;
     return profile;
+}
+
+// Why the background program could not open the file at `path` (raw bytes of the file system); null
+// when it can. Its path fields hold UTF-16 decoded from UTF-8, at most kMaxSharedPathUnits of it.
+const char* unopenableByBackgroundProgram(const std::string& path)
+{
+    if (!QByteArrayView(path).isValidUtf8())
+        return "its name is not valid UTF-8";
+    if (!platform::fitsSharedPath(path))
+        return "its path is longer than the background program reads";
+    return nullptr;
+}
+
+// The path for a log line: each byte outside ASCII as \xNN when the path is not UTF-8.
+std::string loggablePath(const std::string& path)
+{
+    if (QByteArrayView(path).isValidUtf8())
+        return path;
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80)
+            text += c;
+        else
+            text += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+    }
+    return text;
 }
 
 } // namespace
@@ -185,6 +216,12 @@ void TProfileClass::LoadProfileList(const QString& strPath)
     const auto paths = platform::listFilesWithExtension(
         folder.isEmpty() ? std::string(".") : QFile::encodeName(folder).toStdString(), kProfileFileExtension);
     for (const std::string& path : paths) {
+        // Chosen, such a file would be handed to the background program as a path it cannot open, and
+        // the keyboard would run another profile than the one shown.
+        if (const char* reason = unopenableByBackgroundProgram(path)) {
+            platform::debugLog("profile %s left out of the list: %s", loggablePath(path).c_str(), reason);
+            continue;
+        }
         const QString listed = QFile::decodeName(QByteArray::fromStdString(path));
         // With no data folder the names stand relative to the working folder, as written.
         FProfileList.append(folder.isEmpty() ? QFileInfo(listed).fileName() : listed);

@@ -56,7 +56,8 @@ public:
     void WriteProfileTo(const QString& path);
     bool ExportProfile(const QString& profilePath);
 
-    // Listing
+    // Listing. A file whose path the background program could not open (not UTF-8, or longer than its
+    // path fields) is left out with a log line.
     void LoadProfileList(const QString& strPath = QString());
     void ProfileLoadPlayModeProfileList();
     void LoadProfileListByWorkMode(int workmode);

@@ -3,6 +3,7 @@
 #include "uProfile.h"
 
 #include "FileSizeLimit.h"
+#include "LogCapture.h"
 #include "TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <QFile>
 
 #include "IniFile.h"
+#include "atomicFile.h"
 
 namespace {
 
@@ -406,4 +408,24 @@ TEST_F(ProfileStore, NamesWhosePathTheBackgroundProgramCannotReadAreRefused)
     ASSERT_TRUE(store.ImportProfiles(data + "../set-" + QString::number(::getpid()) + ".json"));
     QFile::remove(data + "../set-" + QString::number(::getpid()) + ".json");
     EXPECT_EQ(store.profileList(), (QStringList{data + "short.ky", data + longest + ".ky"}));
+}
+
+// Chosen, such a file would be handed to the background program as a path it cuts or cannot decode.
+TEST_F(ProfileStore, ListingLeavesOutFilesTheBackgroundProgramCannotOpen)
+{
+    const QString longest = QString(258 - data.size() - 3, 'n');
+    const QString tooLong = longest + "x";
+    for (const QString& name : {longest, tooLong, QString("plain")})
+        ASSERT_TRUE(WriteFileReplacing(data + name + ".ky", ""));
+    const std::string notUtf8 = folder.path() + "bad\xFF\xC3.ky";
+    ASSERT_TRUE(platform::writeFileAtomically(notUtf8, ""));
+
+    testsupport::LogCapture log;
+    TProfileClass store;
+    store.LoadProfileList();
+    EXPECT_EQ(store.profileList(), (QStringList{data + longest + ".ky", data + "plain.ky"}));
+    EXPECT_TRUE(log.contains("profile " + folder.path() + tooLong.toStdString() +
+                             ".ky left out of the list: its path is longer than the background program reads"));
+    EXPECT_TRUE(log.contains("profile " + folder.path() +
+                             "bad\\xFF\\xC3.ky left out of the list: its name is not valid UTF-8"));
 }

@@ -6,8 +6,9 @@
 //    The configurator's reader is the floor of the background program's. Each background record
 //    holds its texts in fixed arrays (about 10 KB a key), so 100 000 keys take about 1 GB there.
 // 2. Save and load of a 150-key profile by the configurator's profile store against the floor of
-//    writing the same bytes atomically and reading them back. Runs are interleaved, so both see the
-//    same disk and load; medians are printed.
+//    writing the same bytes atomically and reading them back in one plain read; beside it the whole-file
+//    read both programs share (platform::readWholeFile) against a plain read of the same file. Runs are
+//    interleaved, so all see the same disk and load; medians are printed.
 //
 // Every figure is measured in this run on this machine; the ratios are what to compare.
 
@@ -28,7 +29,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -47,6 +51,23 @@ double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// The floor of a read: the file's bytes in one read of the size it reports.
+std::string plainRead(const std::string& path)
+{
+    std::string bytes;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) {
+        bytes.resize(static_cast<size_t>(st.st_size));
+        const ssize_t n = ::read(fd, bytes.data(), bytes.size());
+        bytes.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    }
+    ::close(fd);
+    return bytes;
 }
 
 // One load: its time and the page faults of the fresh memory it took.
@@ -190,7 +211,7 @@ void benchmarkSaveAndLoad(const QString& folder, int runs)
     const QByteArray bytes = uJson::Serialize(store.profile());
     const std::string floorFile = floorPath.toStdString();
 
-    std::vector<double> save, load, write, read, text, parse;
+    std::vector<double> save, load, write, read, shared, plain, text, parse;
     for (int run = 0; run < runs; ++run) {
         text.push_back(secondsOf([&] { uJson::Serialize(store.profile()); }));
         parse.push_back(secondsOf([&] { uJson::DeserializeProfile(bytes); }));
@@ -198,10 +219,23 @@ void benchmarkSaveAndLoad(const QString& folder, int runs)
         save.push_back(secondsOf([&] { store.saveProfile(); }));
         load.push_back(secondsOf([&] { store.loadProfile(path); }));
         write.push_back(secondsOf([&] { platform::writeFileAtomically(floorFile, {bytes.constData(), size_t(bytes.size())}); }));
-        read.push_back(secondsOf([&] {
-            std::string back;
-            platform::readWholeFile(floorFile, back);
-        }));
+        read.push_back(secondsOf([&] { plainRead(floorFile); }));
+        // The first read after a write pays for it, so these two come after the floor's read, and they
+        // take turns at going first.
+        const auto readShared = [&] {
+            shared.push_back(secondsOf([&] {
+                std::string back;
+                platform::readWholeFile(floorFile, back);
+            }));
+        };
+        const auto readPlain = [&] { plain.push_back(secondsOf([&] { plainRead(floorFile); })); };
+        if (run % 2 == 0) {
+            readShared();
+            readPlain();
+        } else {
+            readPlain();
+            readShared();
+        }
     }
     std::vector<double> saveAndLoad, writeAndRead;
     for (int run = 0; run < runs; ++run) {
@@ -217,6 +251,8 @@ void benchmarkSaveAndLoad(const QString& folder, int runs)
     std::printf("   save alone %.2f times the atomic write; of the JSON work, writing the text %.3f ms, "
                 "reading it %.3f ms\n",
                 median(save) / median(write), median(text) * 1e3, median(parse) * 1e3);
+    std::printf("   the shared whole-file read %.3f ms against a plain read %.3f ms of the same file: %.2f times\n",
+                median(shared) * 1e3, median(plain) * 1e3, median(shared) / median(plain));
 }
 
 } // namespace

@@ -62,3 +62,32 @@ TEST(AtomicFile, LongTargetNamesFit)
     const std::string path = folder.path() + std::string(250, 'n') + ".ky";
     EXPECT_TRUE(writeFileAtomically(path, "x"));
 }
+
+// The reported size is only where reading starts: files of /proc report none.
+TEST(AtomicFile, ReadsWholeFilesWhateverSizeTheyReport)
+{
+    testsupport::TempDataFolder folder;
+    std::string large(3 * 1024 * 1024 + 7, '\0');
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>(i * 131 % 251);
+    ASSERT_TRUE(writeFileAtomically(folder.path() + "large", large));
+    ASSERT_TRUE(writeFileAtomically(folder.path() + "empty", ""));
+
+    std::string content = "old";
+    ASSERT_TRUE(readWholeFile(folder.path() + "empty", content));
+    EXPECT_EQ(content, "");
+    ASSERT_TRUE(readWholeFile(folder.path() + "large", content));
+    EXPECT_TRUE(content == large);
+    ASSERT_TRUE(readWholeFile("/proc/self/status", content));
+    EXPECT_EQ(content.rfind("Name:", 0), 0u);
+    EXPECT_EQ(content.back(), '\n');
+}
+
+TEST(AtomicFile, ReadOfAFolderOrMissingFileFailsAndKeepsTheContent)
+{
+    testsupport::TempDataFolder folder;
+    std::string content = "kept";
+    EXPECT_FALSE(readWholeFile(folder.path() + "missing", content));
+    EXPECT_FALSE(readWholeFile(folder.path(), content)); // opens, but cannot be read
+    EXPECT_EQ(content, "kept");
+}
