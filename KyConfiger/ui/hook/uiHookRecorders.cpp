@@ -8,7 +8,7 @@
 namespace {
 
 constexpr uint32_t kComboKeyWindowMs = 100;  // keys this close together form one combination
-constexpr int kMacroExEntryLimit = 500;      // the Ex recorder takes no event once its list is longer
+constexpr int kMacroExEntryLimit = 500;      // the Ex recorder takes no new key once its list is longer
 constexpr uint32_t kLongestDelayMs = 65535;  // a recorded delay is capped to its 16-bit field
 constexpr int32_t kShortestMacroGapMs = 10;  // the basic recorder's delays lie strictly between these
 constexpr int32_t kLongestMacroGapMs = 2000;
@@ -245,10 +245,20 @@ void TuiHook::RecordMacroKeyProc(int32_t, const KyKeyboardHookEvent& key, bool& 
 
 void TuiHook::RecordMacroKeyExProc(int32_t, const KyKeyboardHookEvent& key, bool& swallow)
 {
-    if (!OnRecordKeyboardMacroKeyEx || FMacroKeyList.Count() > kMacroExEntryLimit || key.vkCode >= FAllKeyState.size())
+    if (!OnRecordKeyboardMacroKeyEx || key.vkCode >= FAllKeyState.size())
         return;
     const bool down = IsDown(key);
     const int extended = ExtendedOf(key);
+    if (FMacroKeyList.Count() > kMacroExEntryLimit) {
+        // Full: no new key is taken, but a key still down keeps belonging to the recording, so that no
+        // recorded press loses its release: its repeats are swallowed, its release is recorded.
+        if (FAllKeyState[key.vkCode] == 0)
+            return;
+        if (down) {
+            swallow = true;
+            return;
+        }
+    }
 
     if (!FLastMacroKey) {
         FLastMacroKey = key;
