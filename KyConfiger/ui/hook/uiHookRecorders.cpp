@@ -8,7 +8,7 @@
 namespace {
 
 constexpr uint32_t kComboKeyWindowMs = 100;  // keys this close together form one combination
-constexpr int kMacroExEntryLimit = 500;      // the Ex recorder takes no event once its list is longer
+constexpr int kMacroExEntryLimit = 500;      // the Ex recorder takes no new key once its list is longer
 constexpr uint32_t kLongestDelayMs = 65535;  // a recorded delay is capped to its 16-bit field
 constexpr int32_t kShortestMacroGapMs = 10;  // the basic recorder's delays lie strictly between these
 constexpr int32_t kLongestMacroGapMs = 2000;
@@ -32,6 +32,27 @@ QString StateText(bool down)
 bool IsModifierKey(uint32_t vkCode)
 {
     return vkCode == 91 || vkCode == 92 || (vkCode >= 160 && vkCode <= 165);
+}
+
+// With NumLock off, keypad 5, 0 and . come as Clear, Insert and Delete without the extended flag, as
+// on Windows. The key-code table names those codes after other keys (Clear is the keyboard's own
+// WIFI_1 code; Insert and Delete stand for the keys of the navigation block), so they are taken as the
+// keypad keys they are, as the table already does for the other keypad keys with NumLock off.
+int RecordedVirtualKeyOf(int vkCode, int extended)
+{
+    constexpr int VK_CLEAR = 12, VK_INSERT = 45, VK_DELETE = 46, VK_NUMPAD0 = 96, VK_NUMPAD5 = 101, VK_DECIMAL = 110;
+    if (extended != 0)
+        return vkCode;
+    switch (vkCode) {
+    case VK_CLEAR:
+        return VK_NUMPAD5;
+    case VK_INSERT:
+        return VK_NUMPAD0;
+    case VK_DELETE:
+        return VK_DECIMAL;
+    default:
+        return vkCode;
+    }
 }
 
 uint16_t Low16(int32_t value)
@@ -224,10 +245,20 @@ void TuiHook::RecordMacroKeyProc(int32_t, const KyKeyboardHookEvent& key, bool& 
 
 void TuiHook::RecordMacroKeyExProc(int32_t, const KyKeyboardHookEvent& key, bool& swallow)
 {
-    if (!OnRecordKeyboardMacroKeyEx || FMacroKeyList.Count() > kMacroExEntryLimit || key.vkCode >= FAllKeyState.size())
+    if (!OnRecordKeyboardMacroKeyEx || key.vkCode >= FAllKeyState.size())
         return;
     const bool down = IsDown(key);
     const int extended = ExtendedOf(key);
+    if (FMacroKeyList.Count() > kMacroExEntryLimit) {
+        // Full: no new key is taken, but a key still down keeps belonging to the recording, so that no
+        // recorded press loses its release: its repeats are swallowed, its release is recorded.
+        if (FAllKeyState[key.vkCode] == 0)
+            return;
+        if (down) {
+            swallow = true;
+            return;
+        }
+    }
 
     if (!FLastMacroKey) {
         FLastMacroKey = key;
@@ -259,9 +290,10 @@ void TuiHook::RecordMacroKeyExProc(int32_t, const KyKeyboardHookEvent& key, bool
         entry.nKeyValueExtended = static_cast<uint16_t>(extended);
         AddMacroKeyEntry(entry);
         const int vk = static_cast<int>(key.vkCode);
-        OnRecordKeyboardMacroKeyEx(1, HidCodeOfVirtualKey(vk, extended), vk, entry.nKeyState, extended,
+        const int recordedVk = RecordedVirtualKeyOf(vk, extended);
+        OnRecordKeyboardMacroKeyEx(1, HidCodeOfVirtualKey(recordedVk, extended), vk, entry.nKeyState, extended,
                                    static_cast<double>(key.time), FTotalMacroTime,
-                                   KeyDescriptionOfVirtualKey(vk, extended), StateText(down), FMacroKeyList);
+                                   KeyDescriptionOfVirtualKey(recordedVk, extended), StateText(down), FMacroKeyList);
     }
     swallow = true;
 }

@@ -291,7 +291,7 @@ TEST_F(ExRecorder, AReleaseWhosePressCameBeforeTheRecordingIsRecorded)
     EXPECT_EQ(StopAndTakeEntries(), (std::vector<Entry>{KeyUp(VK_B)}));
 }
 
-TEST_F(ExRecorder, PastFiveHundredEntriesKeysAreNeitherRecordedNorSwallowed)
+TEST_F(ExRecorder, PastFiveHundredEntriesOnlyTheKeysStillDownAreTaken)
 {
     // A library that calls back on the thread that enabled the hook reaches the component directly.
     uint32_t time = 10;
@@ -302,12 +302,23 @@ TEST_F(ExRecorder, PastFiveHundredEntriesKeysAreNeitherRecordedNorSwallowed)
         down = !down;
         return answer;
     };
-    for (int event = 0; event < 251; ++event) // 1 entry, then 2 per event: 501
+    for (int event = 0; event < 251; ++event) // 1 entry, then 2 per event: 501, with A down last
         ASSERT_EQ(callNow(), 1);
-    EXPECT_EQ(callNow(), 0);
-    EXPECT_EQ(Key(VK_B, true, 9000), false);
+    // Other keys are neither recorded nor swallowed now ...
+    EXPECT_FALSE(Key(VK_B, true, 9000));
+    EXPECT_FALSE(Key(VK_B, false, 9010));
     EXPECT_EQ(events.size(), 251u);
-    EXPECT_EQ(StopAndTakeEntries().size(), 501u);
+    // ... but the held key still belongs to the recording: its repeats are swallowed and its release
+    // recorded, so the list never ends with a press whose release went to the other applications.
+    EXPECT_TRUE(Key(VK_A, true, 9020));
+    EXPECT_TRUE(Key(VK_A, false, 9040));
+    EXPECT_EQ(events.back(), (ExEvent{4, VK_A, 0, 4030, "A", "Up"}));
+    EXPECT_FALSE(Key(VK_A, true, 9060));
+    EXPECT_EQ(events.size(), 252u);
+    const std::vector<Entry> entries = StopAndTakeEntries();
+    ASSERT_EQ(entries.size(), 503u);
+    EXPECT_EQ(std::vector<Entry>(entries.end() - 3, entries.end()),
+              (std::vector<Entry>{KeyDown(VK_A), Delay(4030), KeyUp(VK_A)}));
 }
 
 TEST_F(ExRecorder, StopHandsOverTheListThenEmptiesItAndLetsKeysThrough)

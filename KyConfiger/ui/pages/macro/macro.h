@@ -171,6 +171,8 @@ private:
     void Notify();
     void SetRecordingControls(bool recording);
     void AppendRecordedStep(const TMACROITEM& step);
+    // Gives every key the recording leaves down its release as the last steps.
+    void ReleaseHeldKeys();
     // The step edits share their ending: the list refilled and the step shown again.
     void ShowEditedStep();
     bool StepEditAllowed() const;

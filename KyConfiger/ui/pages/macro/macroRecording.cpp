@@ -18,6 +18,31 @@ namespace {
 // The longest delay a recorded step carries, as the recorder measures it.
 constexpr uint32_t kLongestRecordedDelay = 65535;
 
+TMACROITEM KeyStep(int code, int keyState)
+{
+    TMACROITEM key;
+    key.itemType = mitKey;
+    key.code = code;
+    key.keyState = keyState;
+    return key;
+}
+
+// The keys pressed in `steps` and not released after, in the order they went down.
+std::vector<int> KeysHeldAtTheEnd(const std::vector<TMACROITEM>& steps)
+{
+    std::vector<int> held;
+    for (const TMACROITEM& step : steps) {
+        if (step.itemType != mitKey)
+            continue;
+        const auto found = std::find(held.begin(), held.end(), step.code);
+        if (step.keyState == 1 && found == held.end())
+            held.push_back(step.code);
+        else if (step.keyState != 1 && found != held.end())
+            held.erase(found);
+    }
+    return held;
+}
+
 } // namespace
 
 void TFrameMacro::MARECORDMouseDown()
@@ -78,11 +103,7 @@ void TFrameMacro::uiHook1RecordKeyboardMacroKeyEx(int MacroType, int HidKey1, in
         delay.delayms = FDelayType == mdtFixed ? FDelayValue : int(sincePrevious);
         AppendRecordedStep(delay);
     }
-    TMACROITEM key;
-    key.itemType = mitKey;
-    key.code = HidKey1;
-    key.keyState = AState == 1 ? 1 : 0;
-    AppendRecordedStep(key);
+    AppendRecordedStep(KeyStep(HidKey1, AState == 1 ? 1 : 0));
 }
 
 void TFrameMacro::AppendRecordedStep(const TMACROITEM& step)
@@ -92,12 +113,22 @@ void TFrameMacro::AppendRecordedStep(const TMACROITEM& step)
     RECLIST->addItem(QStringLiteral("item"));
 }
 
+void TFrameMacro::ReleaseHeldKeys()
+{
+    // A key still down when the recording stops would stay held after the macro has played: it is
+    // released at the end, right after the last recorded step, the last pressed first.
+    const std::vector<int> held = KeysHeldAtTheEnd(FRECMacroItems);
+    for (auto code = held.rbegin(); code != held.rend(); ++code)
+        AppendRecordedStep(KeyStep(*code, 0));
+}
+
 void TFrameMacro::uiHook1StopRecordKeyboardMacroKey(const TMacroKeyList&)
 {
     // The hook raises this on every stop; only a recording that ran has steps to keep, and one
     // without a key leaves the macro as it was.
     if (FRecState != 1 || !Library())
         return;
+    ReleaseHeldKeys();
     const bool recorded = FRECMacroItemSize > 0;
     if (recorded)
         Library()->MacroSaveItems(FSelectMacroId, FRECMacroItems, FRECMacroItemSize);

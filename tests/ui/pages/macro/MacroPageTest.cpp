@@ -219,6 +219,46 @@ TEST_F(MacroPageTest, KeysWithoutAKeyboardCodeAreLeftOutAndTheirTimeKept)
     EXPECT_EQ(stepsOf(id), (std::vector<TMACROITEM>{key(HID_A, 1), delay(400), key(HID_A, 0)}));
 }
 
+TEST_F(MacroPageTest, AStopWithKeysHeldReleasesThemLastPressedFirst)
+{
+    const QString id = addMacro(QStringLiteral("M"));
+    setDelayType(page->CKRECORDDELAY);
+    constexpr uint32_t VK_LSHIFT = 160;
+    constexpr int HID_LSHIFT = 225;
+    record({{VK_LCONTROL, true, 100}, {VK_LSHIFT, true, 200}, {VK_A, true, 300}, {VK_A, false, 400}});
+    const std::vector<TMACROITEM> expected{key(HID_LCTRL, 1), delay(100), key(HID_LSHIFT, 1), delay(100),
+                                           key(HID_A, 1),     delay(100), key(HID_A, 0),      key(HID_LSHIFT, 0),
+                                           key(HID_LCTRL, 0)};
+    EXPECT_EQ(stepsOf(id), expected);
+    EXPECT_EQ(page->RECLIST->count(), int(expected.size()));
+}
+
+TEST_F(MacroPageTest, TheEntryLimitNeverSplitsAPressFromItsRelease)
+{
+    const QString id = addMacro(QStringLiteral("M"));
+    setDelayType(page->CKRECORDDELAY);
+    page->MARECORDMouseDown();
+    // 300 presses and releases of A. The hook's list passes its limit with a press: that key's
+    // release is still taken, every later key passes untouched.
+    int swallowed = 0;
+    for (uint32_t pair = 0; pair < 300; ++pair) {
+        for (const bool down : {true, false}) {
+            KyKeyboardHookEvent event{};
+            event.vkCode = VK_A;
+            event.flags = down ? 0u : KY_LLKHF_UP;
+            event.time = 1000 + pair * 100 + (down ? 0 : 40);
+            swallowed += SimHook_CallKeyboardNow(0, down ? KY_WM_KEYDOWN : KY_WM_KEYUP, event);
+        }
+    }
+    page->MACROSTOPRECMouseDown();
+    constexpr int kPairsTaken = 126; // 1 entry, then a delay and a key per event: past 500 at the 251st
+    EXPECT_EQ(swallowed, 2 * kPairsTaken);
+    std::vector<TMACROITEM> expected{key(HID_A, 1), delay(40), key(HID_A, 0)};
+    for (int pair = 1; pair < kPairsTaken; ++pair)
+        expected.insert(expected.end(), {delay(60), key(HID_A, 1), delay(40), key(HID_A, 0)});
+    EXPECT_EQ(stepsOf(id), expected);
+}
+
 TEST_F(MacroPageTest, ReturnButtonStopsARecordingAndKeepsItsSteps)
 {
     const QString id = addMacro(QStringLiteral("M"));
