@@ -122,7 +122,8 @@ protected:
     int badgesShown() const
     {
         const auto& flags = page->TTavKeyboardDefaultLayout1->FlagList();
-        return int(std::count_if(flags.begin(), flags.end(), [](const auto* flag) { return flag && !flag->isHidden(); }));
+        return int(std::count_if(flags.begin(), flags.end(),
+                                 [](const auto* flag) { return flag && !flag->isHidden(); }));
     }
 
     // A user's choice of a row of the profile list.
@@ -576,7 +577,8 @@ protected:
 TEST_F(KeymapPageOnAKeyboardTest, AVisitDuringAWriteSendsItsCommandsAfterTheWrite)
 {
     enter();
-    ASSERT_TRUE(processEventsUntil([this] { return countOf(APP_SET_MICRO_PLAY, 0) == 1; }, std::chrono::seconds(2))) << ::testing::PrintToString(commandsFrom(0));
+    ASSERT_TRUE(processEventsUntil([this] { return countOf(APP_SET_MICRO_PLAY, 0) == 1; }))
+        << ::testing::PrintToString(commandsFrom(0));
     const size_t before = keyboard->writeCount();
     Keyboard::Faults slow;
     slow.writeTime = std::chrono::milliseconds(10);
