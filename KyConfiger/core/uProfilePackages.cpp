@@ -9,6 +9,8 @@
 #include "uProfile.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
 #include <optional>
@@ -30,8 +32,10 @@ QString profileTargetFolder(int mode)
     return getDataFolder();
 }
 
-void writePackageProfiles(const TPROFILESET& profiles, int mode)
+// The files written, as paths.
+QStringList writePackageProfiles(const TPROFILESET& profiles, int mode)
 {
+    QStringList written;
     if (mode == kWorkModePlay)
         QDir().mkpath(getDataFolder() + kPlayModeFolderName);
     for (const TPROFILE& profile : profiles) {
@@ -43,8 +47,24 @@ void writePackageProfiles(const TPROFILESET& profiles, int mode)
                                qPrintable(profile.name));
             continue;
         }
-        WriteProfileFile(folder + profile.name + kProfileFileExtension, profile); // a failed write is ignored
+        const QString path = folder + profile.name + kProfileFileExtension;
+        if (WriteProfileFile(path, profile)) // a failed write is ignored
+            written << path;
     }
+    return written;
+}
+
+// The store's loaded profile is read again when the import replaced its file, so the store never
+// writes its old copy back over the imported one.
+void reloadReplacedProfile(TProfileClass& store, const QStringList& written)
+{
+    if (!store.isProfileLoaded())
+        return;
+    const QFileInfo loaded(store.getActiveProfilePath());
+    const bool replaced =
+        std::any_of(written.begin(), written.end(), [&](const QString& path) { return QFileInfo(path) == loaded; });
+    if (replaced)
+        store.loadProfile(loaded.filePath()); // just written from a parsed record
 }
 
 // The library as it is on disk now. A file that cannot be read is kept aside, so the merged library
@@ -105,9 +125,10 @@ bool ImportProfilesAndMacros(TProfileClass& store, TMacroClass& library, const Q
     QByteArray text;
     if (!FileExists(profilePackagePath) || !ReadWholeFile(profilePackagePath, text))
         return false;
+    QStringList written;
     if (!text.isEmpty()) {
         const TPROFILE_AND_MACROSET package = uJson::DeserializePackage(text); // throws before any write
-        writePackageProfiles(package.PROFILESET, mode);
+        written = writePackageProfiles(package.PROFILESET, mode);
         if (!mergePackageMacros(package.MACROSET))
             platform::debugLog("package import: macro library not written");
     }
@@ -116,5 +137,6 @@ bool ImportProfilesAndMacros(TProfileClass& store, TMacroClass& library, const Q
     else
         store.ProfileLoadPlayModeProfileList();
     library.loadMacros();
+    reloadReplacedProfile(store, written);
     return true;
 }

@@ -52,6 +52,27 @@ void TPlayModeWriter::SendProfileToSlot(int slot, const TPROFILE& profile)
     run([this, slot, profile] { sendProfileToSlotNow(slot, profile); });
 }
 
+void TPlayModeWriter::SetMode(int mode)
+{
+    run([this, mode] { FLink.SetMode(mode); });
+}
+
+void TPlayModeWriter::SelectSlot(int slot, bool reopenGate)
+{
+    run([this, slot, reopenGate] {
+        if (reopenGate) {
+            FLink.ClearSyncEventWaiting();
+            FHooks.pumpMessages();
+        }
+        FLink.SetConfigIndex(slot);
+    });
+}
+
+void TPlayModeWriter::RestoreToDefault(int slot)
+{
+    run([this, slot] { FLink.RestoreToDefault(slot); });
+}
+
 // Runs the sequence now, or after the one that runs: a sequence asked for from inside another one's
 // message pumping is queued, never interleaved.
 void TPlayModeWriter::run(std::function<void()> sequence)

@@ -11,6 +11,10 @@
 // interface can start another write while one runs. Each write takes its slot and its profile when it
 // is asked for, and a write asked for while another runs waits its turn: two writes never interleave,
 // so the rest of one profile never lands in another profile's slot.
+//
+// The page's single commands (the working mode, the slot selection, a slot's restore) wait in the same
+// queue: a page visit during a write neither switches the slot nor reopens the command gate in the
+// middle of it.
 
 #include "uConst.h"
 
@@ -43,7 +47,14 @@ public:
     // Writes `profile` to `slot`; nothing when slot is -1.
     void SendProfileToSlot(int slot, const TPROFILE& profile);
 
-    // True while a write sequence runs (or waits to run).
+    // The single commands.
+    void SetMode(int mode);
+    // Selects the keyboard's on-board slot; with `reopenGate` the command gate is reopened first (and
+    // messages pumped), so the selection waits for no earlier acknowledgement.
+    void SelectSlot(int slot, bool reopenGate);
+    void RestoreToDefault(int slot);
+
+    // True while a write sequence or command runs (or waits to run).
     bool isWriting() const { return FRunning; }
 
 private:

@@ -3,7 +3,7 @@
 
 #include "app/uLangConsts.h"
 #include "debugLog.h"
-#include "pages/keymap/keymapDeviceLink.h"
+#include "pages/keymap/keymapPlayModeWriter.h"
 #include "pages/keymap/keymapProfileList.h"
 #include "uFiles.h"
 #include "uGlobalKits.h"
@@ -100,10 +100,9 @@ void TFrameKeymap::profileMenuImportClick()
     try {
         FKIT->ImportProfilesAndMacros(file, FWorkingMode);
         RefreshProfileList();
+        RefreshCurrentKey(); // the import may have replaced the loaded profile
         if (FWorkingMode == kWorkModeNormal)
             FKIT->NotifyKeyMapChange();
-        else
-            RefreshCurrentKey();
     } catch (const std::exception& error) {
         platform::debugLog("ImportProfilesAndMacros: %s", error.what());
     }
@@ -134,7 +133,7 @@ void TFrameKeymap::profileMenuRestoretodefaultClick()
     if (FWorkingMode == kWorkModeNormal)
         FKIT->NotifyKeyMapChange();
     else if (SelectedSlot() >= 0)
-        Link().RestoreToDefault(SelectedSlot());
+        Writer().RestoreToDefault(SelectedSlot());
 }
 
 void TFrameKeymap::profileMenuSyncClick()

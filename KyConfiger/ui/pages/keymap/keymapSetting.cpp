@@ -215,6 +215,22 @@ void TFrameKeymapSetting::SETCALLBACK(int workingMode, int layoutType, const TKE
     ApplyColours(greyedOut);
     PanBODY->setEnabled(!greyedOut);
     ApplyModeLayout(workingMode);
+    LeaveEditorNotOffered();
+}
+
+bool TFrameKeymapSetting::IsOffered(int tag, int workingMode)
+{
+    return workingMode != 0 || (tag != tagText && tag != tagApp);
+}
+
+// An editor whose function the working mode does not offer goes back as its Back button does, storing
+// nothing: what it holds has no place in a profile of this mode.
+void TFrameKeymapSetting::LeaveEditorNotOffered()
+{
+    if (FCURRENTFRAME <= 0 || IsOffered(FCURRENTFRAME, FMode))
+        return;
+    if (TKeymapFuncFrame* editor = OpenedEditor(FCURRENTFRAME))
+        editor->onGOBACK();
 }
 
 void TFrameKeymapSetting::ApplyColours(bool greyedOut)
@@ -241,8 +257,8 @@ void TFrameKeymapSetting::ApplyModeLayout(int workingMode)
         BFUNCDISABLE->move(FDisablePos, BFUNCDISABLE->y());
         BFUNCPROFILE->move(FProfilePos, BFUNCPROFILE->y());
     }
-    BFUNCAPP->setVisible(!playMode);
-    BFUNCTEXT->setVisible(!playMode);
+    BFUNCAPP->setVisible(IsOffered(tagApp, workingMode));
+    BFUNCTEXT->setVisible(IsOffered(tagText, workingMode));
 }
 
 void TFrameKeymapSetting::SizeKeyName()
@@ -258,6 +274,7 @@ void TFrameKeymapSetting::CurrentKeyMapChange(int mode, int layoutType, const TK
     FCURRENTKEYMAP = keymap;
     KEYNAME->setText(KeyNameOfHidCode(FCURRENTKEYMAP.hidcode, false));
     SizeKeyName();
+    LeaveEditorNotOffered();
     if (FCURRENTFRAME == -1)
         return;
     // The editor on show follows the newly selected key.

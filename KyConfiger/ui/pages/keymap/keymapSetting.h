@@ -57,10 +57,11 @@ public:
     // Fonts of the key header; the first call also records where Disable and Switch Profile stand.
     void INIT();
     // Binds the chooser to the page for one key, working mode (0 play, 1 normal) and layer (1 default,
-    // 2 FN), and applies which buttons are offered. An open editor stays open.
+    // 2 FN), and applies which buttons are offered. An open editor stays open while the mode offers
+    // its function; else it goes back as Back does, storing nothing.
     void SETCALLBACK(int workingMode, int layoutType, const TKEYMAP& KEYMAP, TKeyMapChangedEvent callback);
     // A new key was selected, or the selected key's assignment was reloaded: the key header shows it
-    // and an open editor is bound anew to it.
+    // and an open editor is bound anew to it (or goes back, as in SETCALLBACK).
     void CurrentKeyMapChange(int mode, int layoutType, const TKEYMAP& keymap);
     // Click on a function button: opens the editor of the button's tag.
     void ONFUNCSELECT(TuiButton* Sender);
@@ -84,6 +85,8 @@ public:
     TKeymapFuncFrame* EditorOfTag(int tag) const;
     // The function button of a tag (1..8).
     TuiButton* FunctionButton(int tag) const;
+    // Whether the working mode offers the function of a tag: Text and App only in normal mode.
+    static bool IsOffered(int tag, int workingMode);
 
     // Components.
     TMlSkinPanel* PanBODY;
@@ -124,6 +127,7 @@ private:
     void ApplyColours(bool greyedOut);
     void ApplyModeLayout(int workingMode);
     void SizeKeyName();
+    void LeaveEditorNotOffered();
     void Bind(TKeymapFuncFrame* editor);
     void Attach(int tag);
 

@@ -355,7 +355,7 @@ void TFrameKeymap::ApplyDeviceWorkingMode()
     FWorkingMode = mode;
     SBTNMODE->setChecked(FWorkingMode != kWorkModeNormal);
     FKIT->ProfileClass()->LoadProfileListByWorkMode(FWorkingMode);
-    Link().SetMode(FWorkingMode);
+    Writer().SetMode(FWorkingMode);
 }
 
 void TFrameKeymap::ReloadProfilesForMode()
@@ -384,9 +384,7 @@ void TFrameKeymap::ReloadProfilesForMode()
     ApplyMenuForMode();
 
     if (FWorkingMode == kWorkModePlay && SelectedSlot() >= 0) {
-        Link().ClearSyncEventWaiting();
-        FServices.pumpMessages();
-        Link().SetConfigIndex(SelectedSlot());
+        Writer().SelectSlot(SelectedSlot(), true);
         SyncProfileToDevice();
     }
 
@@ -411,7 +409,7 @@ void TFrameKeymap::SBTNMODEChange()
 {
     FWorkingMode = SBTNMODE->Checked() ? kWorkModePlay : kWorkModeNormal;
     FKIT->SetWorkingMode(Link().GetWorkingPID(), FWorkingMode);
-    Link().SetMode(FWorkingMode);
+    Writer().SetMode(FWorkingMode);
     if (FWorkingMode == kWorkModeNormal)
         ShowLayer(kDefaultLayer);
     ReloadProfilesForMode();
@@ -433,7 +431,7 @@ void TFrameKeymap::OnProfileListSelChanged()
         if (FWorkingMode == kWorkModeNormal) {
             FKIT->NotifyProfileChange(0);
         } else {
-            Link().SetConfigIndex(slot);
+            Writer().SelectSlot(slot, false);
             SyncProfileToDevice();
         }
     } catch (const std::exception& error) {

@@ -3,16 +3,21 @@
 #include "pages/keymap/keymapUnit.h"
 
 #include "ProfileFixtures.h"
+#include "QtEventLoop.h"
 #include "RecordingKeymapLink.h"
+#include "SimulatedKeyboard.h"
 #include "app/MainWindowFixture.h"
 #include "app/frmMain.h"
 #include "controls/mlSkin/MlSkinColorButton.h"
 #include "controls/mlSkin/MlSkinLabel.h"
 #include "controls/uiButton.h"
+#include "controls/uiPanel.h"
 #include "controls/uiSwitchButton.h"
+#include "kyReport.h"
 #include "messageEndpoint.h"
 #include "CProfile.h"
 #include "pages/keymap/keymapFuncKeymap.h"
+#include "pages/keymap/keymapFuncText.h"
 #include "pages/keymap/keymapProfileList.h"
 #include "pages/keymap/keymapSetting.h"
 #include "pages/settings/keyMapHint.h"
@@ -26,9 +31,15 @@
 #include "windowMessages.h"
 
 #include <QAction>
+#include <QPlainTextEdit>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTest>
+
+#include <algorithm>
+#include <map>
+#include <utility>
 
 using namespace testsupport;
 
@@ -107,6 +118,14 @@ protected:
         return items;
     }
 
+    // Badges the default layer's picture shows.
+    int badgesShown() const
+    {
+        const auto& flags = page->TTavKeyboardDefaultLayout1->FlagList();
+        return int(std::count_if(flags.begin(), flags.end(),
+                                 [](const auto* flag) { return flag && !flag->isHidden(); }));
+    }
+
     // A user's choice of a row of the profile list.
     void choose(int row) { page->kyprofileLIST->setCurrentIndex(row); }
 
@@ -123,6 +142,25 @@ protected:
 };
 
 using Posted = std::vector<std::pair<uint32_t, uint64_t>>;
+
+// The position of a key on the default layer's picture.
+int keyLocationOf(int hidcode)
+{
+    for (int location = 0; location < kFnLayerOffset; ++location) {
+        if (HidCodeOfKeyLocation(location) == hidcode)
+            return location;
+    }
+    return -1;
+}
+
+// The assignment types of a profile's keys, by HID code.
+std::map<int, int> typesOf(const TPROFILE& profile)
+{
+    std::map<int, int> types;
+    for (const TKEYMAP& key : profile.modes[0].keymaps)
+        types[key.hidcode] = key.keymapType;
+    return types;
+}
 
 TKEYMAP keyOf(int keymapType, int hidcode, int keyLocation = 0, int keyCode = 0)
 {
@@ -285,6 +323,38 @@ TEST_F(KeymapPageTest, ImportTellsTheBackgroundProgramOnlyInNormalMode)
     EXPECT_EQ(asked.last(), "Tavrond Play Profile package (*.playpkg)");
 }
 
+// A package that holds the loaded profile replaces its file: the page shows the imported keys, and
+// what is saved and written afterwards builds on them, never on the copy held before the import.
+TEST_F(KeymapPageTest, ImportingTheLoadedProfileKeepsTheImportThroughTheNextSave)
+{
+    for (const int mode : {kWorkModeNormal, kWorkModePlay}) {
+        SCOPED_TRACE(mode);
+        setStoredMode(mode);
+        enter();
+        const int slot = page->kyprofileLIST->currentIndex();
+        store().SaveCurrentKeyMap(keyOf(kmtDisabled, 4, 31)); // A
+        chosenFile = dataFolder() + (mode == kWorkModePlay ? "keys.playpkg" : "keys.kypkg");
+        page->profileMenuExportClick();
+        store().SaveCurrentKeyMap(TProfileClass::GetDefaultKeyMap(4));
+        page->profileMenuImportClick();
+        EXPECT_EQ(badgesShown(), 1); // A's
+
+        page->OnDefLayoutKeySelectReturn(nullptr, keyOf(kmtRemap, 5, keyLocationOf(5)), false); // B
+        TFrameKeymapSetting* chooser = page->FrameKeyMapSetting1;
+        chooser->ONFUNCSELECT(chooser->FunctionButton(TFrameKeymapSetting::tagDisable));
+        chooser->OpenedEditor(TFrameKeymapSetting::tagDisable)->onSAVE();
+        const TPROFILE saved = readProfileFixture(store().getActiveProfilePath());
+        EXPECT_EQ(typesOf(saved), (std::map<int, int>{{4, kmtDisabled}, {5, kmtDisabled}}));
+
+        if (mode == kWorkModePlay) {
+            log.clear();
+            page->profileMenuSyncClick();
+            EXPECT_TRUE(log.contains(QString("SetKeyMap %1 [4:0]").arg(slot))) << log.join(", ").toStdString();
+            EXPECT_TRUE(log.contains(QString("SetKeyMap %1 [5:0]").arg(slot))) << log.join(", ").toStdString();
+        }
+    }
+}
+
 TEST_F(KeymapPageTest, TheBackgroundProgramsSwitchIsFollowedOnlyInNormalMode)
 {
     writeProfileFixture(dataFolder(), "Alpha", "K");
@@ -363,6 +433,32 @@ TEST_F(KeymapPageTest, NormalModeSavesRefreshBadgesOnlyAndPlayModeWritesTheKey)
     EXPECT_EQ(log, QStringList({"bar 1", "SetApp progress", "SetKeyMap 1 [4:0]", "bar hidden"}));
 }
 
+// Text and App are not play-mode functions: switching to play mode while their editor is open takes
+// the chooser back to its buttons, storing nothing, so neither the editor's Save nor its message can
+// reach a play-mode profile.
+TEST_F(KeymapPageTest, SwitchingToPlayModeLeavesAnEditorPlayModeDoesNotOffer)
+{
+    for (const int tag : {TFrameKeymapSetting::tagText, TFrameKeymapSetting::tagApp}) {
+        SCOPED_TRACE(tag);
+        setStoredMode(kWorkModeNormal);
+        enter();
+        TFrameKeymapSetting* chooser = page->FrameKeyMapSetting1;
+        chooser->ONFUNCSELECT(chooser->FunctionButton(tag));
+        if (tag == TFrameKeymapSetting::tagText)
+            static_cast<TFramekeymapFuncText*>(chooser->OpenedEditor(tag))->KYTEXT->setPlainText("typed");
+        posted();
+
+        page->SBTNMODE->setChecked(true);
+        page->SBTNMODEChange();
+        EXPECT_EQ(chooser->CurrentFrame(), -1);
+        EXPECT_TRUE(chooser->OpenedEditor(tag)->isHidden());
+        EXPECT_FALSE(chooser->PANFUNC->isHidden());
+        EXPECT_EQ(posted(), Posted({{platform::WM_WORKING_MODE_CHANGED, kWorkModePlay}}));
+        EXPECT_TRUE(readProfileFixture(store().getActiveProfilePath()).modes[0].keymaps.empty());
+        EXPECT_EQ(page->CurrentKeyMap().keymapType, kmtRemap);
+    }
+}
+
 // While a write runs, the profile list, the menu and the mode switch take no input, so nothing can
 // load another profile into the store or select another slot until the write has ended.
 TEST_F(KeymapPageTest, NoSelectionWhileAWriteRuns)
@@ -408,6 +504,101 @@ TEST_F(KeymapPageTest, ARemapMadeInTheWindowIsReadBackByTheBackgroundProgram)
     EXPECT_EQ(key.keymapType, kmtRemap);
     EXPECT_EQ(key.keyCode, 5);
     EXPECT_FALSE(page->TTavKeyboardDefaultLayout1->FlagList().empty()); // the badge shows
+}
+
+} // namespace
+
+namespace {
+
+// The page on the main window's own keyboard link, with a simulated keyboard behind it, pausing in real
+// time as in the configurator.
+class KeymapPageOnAKeyboardTest : public MainWindowFixture {
+protected:
+    using Keyboard = testsupport::SimulatedKeyboard;
+
+    void SetUp() override
+    {
+        {
+            TMacroClass library;
+            TMACRO macro;
+            macro.id = "{MACRO}";
+            macro.name = "M1";
+            macro.items = {TMACROITEM{mitKey, 4, 0, 1}, TMACROITEM{mitKey, 4, 0, 0}};
+            macro.itemsSize = 2;
+            ASSERT_TRUE(library.MacroNew(macro, QString()));
+        }
+        const QString playFolder = QString::fromStdString(data.path()) + "PlayMode/";
+        ASSERT_TRUE(QDir().mkpath(playFolder));
+        writeProfileFixture(playFolder, "Play-1", "M");
+        bus.attach(Keyboard::wiredCollection(), keyboard);
+        window = std::make_unique<TTavrondCFG>(simulatedBus(), fastTimings());
+        ASSERT_TRUE(processEventsUntil([this] { return !window->DeviceSet().empty(); }));
+        window->GetGL()->SetWorkingMode(kPid, kWorkModePlay);
+
+        TFrameKeymapServices services = DefaultKeymapServices();
+        services.pause = [this](int ms) {
+            if (const auto visit = std::exchange(duringPause, {}))
+                visit();
+            TGlobalKits::SleepMs(QCoreApplication::instance(), ms);
+        };
+        page = std::make_unique<TFrameKeymap>(nullptr, services);
+    }
+
+    void enter()
+    {
+        page->INIT(window->FrameSETTING1);
+        QCoreApplication::processEvents();
+    }
+
+    // The commands the keyboard received from report `from` on.
+    std::vector<int> commandsFrom(size_t from) const
+    {
+        std::vector<int> commands;
+        const auto writes = keyboard->writes();
+        for (size_t i = from; i < writes.size(); ++i)
+            commands.push_back(writes[i].size() > 1 ? writes[i][1] : -1);
+        return commands;
+    }
+
+    size_t countOf(int command, size_t from) const
+    {
+        const std::vector<int> commands = commandsFrom(from);
+        return size_t(std::count(commands.begin(), commands.end(), command));
+    }
+
+    std::shared_ptr<Keyboard> keyboard = std::make_shared<Keyboard>(Keyboard::Kind::Wired);
+    std::function<void()> duringPause;
+    std::unique_ptr<TTavrondCFG> window;
+    std::unique_ptr<TFrameKeymap> page;
+};
+
+// Leaving the page and coming back while a play-mode write pauses: the visit's mode, gate and slot
+// commands wait until the write has ended, so none lands between the write's reports.
+TEST_F(KeymapPageOnAKeyboardTest, AVisitDuringAWriteSendsItsCommandsAfterTheWrite)
+{
+    enter();
+    ASSERT_TRUE(processEventsUntil([this] { return countOf(APP_SET_MICRO_PLAY, 0) == 1; }))
+        << ::testing::PrintToString(commandsFrom(0));
+    const size_t before = keyboard->writeCount();
+    Keyboard::Faults slow;
+    slow.writeTime = std::chrono::milliseconds(10);
+    keyboard->setFaults(slow);
+
+    duringPause = [this] { enter(); };
+    TKEYMAP macroKey;
+    macroKey.hidcode = 4;
+    window->GetGL()->ProfileClass()->getCurrentKeyMap(4, 0, macroKey);
+    page->onKeyMapSettingChanged(nullptr, macroKey);
+    EXPECT_FALSE(duringPause); // the visit came during the write
+    ASSERT_TRUE(processEventsUntil([&] { return countOf(APP_SET_MICRO_PLAY, before) == 2; }));
+
+    const std::vector<int> commands = commandsFrom(before);
+    ASSERT_GE(commands.size(), 5u);
+    EXPECT_EQ(std::vector<int>(commands.begin(), commands.begin() + 3),
+              std::vector<int>({APP_KEYMAP_MODIFY, APP_SET_MICROS, APP_SET_MICRO_PLAY}))
+        << "the write's own reports come first";
+    EXPECT_EQ(countOf(APP_SET_MODE, before), 1u);
+    EXPECT_EQ(countOf(SET_CONFIG_INDEX, before), 1u);
 }
 
 } // namespace

@@ -103,12 +103,20 @@ TEST_F(PlayModeWriterTest, CombinationWithoutNumberIsNumberedFirst)
     EXPECT_EQ(storedKey(5).comboKeyIndex, 2); // the numbering was saved
 }
 
-TEST_F(PlayModeWriterTest, CombinationWithNoSlotLeftIsNotSentOverSlotOne)
+// The 32nd key of a kind finds no slot left: nothing of it is sent, so slot 1 keeps what it holds.
+TEST_F(PlayModeWriterTest, KeyWithNoSlotLeftIsNotSentOverSlotOne)
 {
-    loadPlayProfile(2, "C*32");
-    writer.WriteKey(1, storedKey(4 + 31));
-    EXPECT_EQ(log, QStringList({"bar 1", "SetApp progress", "bar hidden"}));
-    EXPECT_EQ(storedKey(4 + 31).keymapType, kmtCombination); // the file keeps the key
+    const struct {
+        const char* spec;
+        int keymapType;
+    } rows[] = {{"C*32", kmtCombination}, {"M*32", kmtMacro}};
+    for (const auto& row : rows) {
+        log.clear();
+        loadPlayProfile(2, row.spec);
+        writer.WriteKey(1, storedKey(4 + 31));
+        EXPECT_EQ(log, QStringList({"bar 1", "SetApp progress", "bar hidden"})) << row.spec;
+        EXPECT_EQ(storedKey(4 + 31).keymapType, row.keymapType) << row.spec; // the file keeps the key
+    }
 }
 
 TEST_F(PlayModeWriterTest, SwitchKeyWritesEveryRelatedProfileToItsOwnSlot)
