@@ -15,8 +15,6 @@
 
 namespace {
 
-const char* const kTavrondSection = "Tavrond";
-
 struct ProfileKeys {
     const char* id;
     const char* path;
