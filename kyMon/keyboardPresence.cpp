@@ -12,7 +12,7 @@
 namespace {
 
 // Names and device paths longer than this do not fit the system's path buffers.
-constexpr size_t kMaxNameLength = 259;
+constexpr size_t kMaxDeviceNameLength = 259;
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -74,7 +74,7 @@ int KeyboardPresence::scanPresentKeyboards()
     present_.fill(0);
     for (const platform::UsbDeviceInfo& device : devices_.presentDevices()) {
         // A device whose ids cannot be had says nothing about the keyboards; the others still count.
-        if (device.hardwareIds.empty() || device.devicePath.size() > kMaxNameLength)
+        if (device.hardwareIds.empty() || device.devicePath.size() > kMaxDeviceNameLength)
             continue;
         platform::debugLog("DeviceHardwareId: %s\n", device.hardwareIds.front().c_str());
         for (size_t entry = 0; entry < kKeyboardHardwareIds.size(); ++entry)
@@ -97,7 +97,7 @@ bool KeyboardPresence::isPresent(std::string_view id) const
 int matchDeviceInterface(std::string_view interfaceName)
 {
     constexpr std::string_view kPrefix = "\\\\?\\";
-    if (interfaceName.size() > kMaxNameLength)
+    if (interfaceName.size() > kMaxDeviceNameLength)
         return 0;
     const std::vector<std::string_view> tokens = tokensOf(interfaceName);
     if (tokens.size() < 2 || tokens[0].size() < kPrefix.size())

@@ -13,6 +13,8 @@ class QCoreApplication;
 inline constexpr const char* kUserSettingsFileName = "tavron_user.ini";
 inline constexpr const char* kUserSettingSection = "User Setting";
 inline constexpr const char* kProgramVersion = "TavrondService21.09.20";
+// The settings file's section that holds the current profiles and working modes.
+inline constexpr const char* kTavrondSection = "Tavrond";
 
 // Language ids: the source texts and the English translation.
 inline constexpr int kLangIdSource = 2052;

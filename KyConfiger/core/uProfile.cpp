@@ -18,8 +18,6 @@
 
 namespace {
 
-const char* const kTavrondSection = "Tavrond";
-
 struct ProfileKeys {
     const char* id;
     const char* path;

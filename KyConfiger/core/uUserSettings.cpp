@@ -6,7 +6,6 @@
 
 namespace {
 
-const char* const kTavrondSection = "Tavrond";
 const char* const kUpdateSection = "Update";
 
 } // namespace

@@ -73,7 +73,12 @@ TEST(ProgramLauncher, TheProgramStartsWithNoSignalBlocked)
 {
     testsupport::TempDataFolder folder;
     const std::filesystem::path program = folder.path() + "mask";
-    std::ofstream(program) << "#!/bin/sh\ngrep SigBlk /proc/$$/status > partial\nmv partial blocked\n";
+    // Read with the shell's built-ins only: while it forks a command, the shell blocks every signal
+    // for a moment, so a command reading the shell's status could see that instead.
+    std::ofstream(program) << "#!/bin/sh\n"
+                              "while read -r line; do case $line in SigBlk*) echo \"$line\" > partial;; esac;"
+                              " done < /proc/$$/status\n"
+                              "mv partial blocked\n";
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
 
     sigset_t termination;

@@ -11,7 +11,7 @@
 
 namespace {
 
-TMlSkinPanel* makePanel(QWidget* parent, const char* name)
+TMlSkinPanel* makeClearPanel(QWidget* parent, const char* name)
 {
     auto* panel = new TMlSkinPanel(parent);
     panel->setObjectName(QString::fromLatin1(name));
@@ -26,12 +26,12 @@ TFrameSETTING::TFrameSETTING(QWidget* parent, TSettingSubPageFactory subPages)
     : QWidget(parent), FSubPages(std::move(subPages))
 {
     setObjectName(QStringLiteral("FrameSETTING1"));
-    PANBODY = makePanel(this, "PANBODY");
-    PANFOOTER = makePanel(this, "PANFOOTER");
+    PANBODY = makeClearPanel(this, "PANBODY");
+    PANFOOTER = makeClearPanel(this, "PANFOOTER");
     FrameFootter1 = new TFrameFootter(PANFOOTER);
-    PANLEFT = makePanel(PANBODY, "PANLEFT");
+    PANLEFT = makeClearPanel(PANBODY, "PANLEFT");
     FrameSETTINGMENU1 = new TFrameSETTINGMENU(PANLEFT);
-    PANCLIENT = makePanel(PANBODY, "PANCLIENT");
+    PANCLIENT = makeClearPanel(PANBODY, "PANCLIENT");
 }
 
 void TFrameSETTING::resizeEvent(QResizeEvent* event)

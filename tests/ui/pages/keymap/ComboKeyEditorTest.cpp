@@ -1,6 +1,7 @@
 // The combination editor on a main window's profile store: picks on its all-keys picker build the
 // combination, the indicators and text show it, Save stores it with the modifier keys first and tells
 // the background program outside play mode; the chooser's Combo button opens it.
+#include "ComboTestKeys.h"
 #include "KeymapFixture.h"
 #include "app/uLanguageController.h"
 #include "controls/mlSkin/MlSkinColorButton.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int32_t kEscape = 41, kA = 4, kB = 5, kLeftCtrl = 224, kLeftShift = 225, kLeftAlt = 226, kLeftWin = 227;
+using namespace combo_test_keys;
 
 // Button numbers of the all-keys picker.
 constexpr int kButtonA = 59, kButtonB = 79, kButtonLeftCtrl = 91, kButtonLeftShift = 74, kButtonLeftAlt = 93,

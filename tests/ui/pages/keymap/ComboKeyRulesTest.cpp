@@ -1,5 +1,6 @@
 // The combination editor's rules: picking keys one after another, the text the combination shows and
 // the order its keys are stored in.
+#include "ComboTestKeys.h"
 #include "pages/keymap/comboKeyRules.h"
 #include "uiKeyCode.h"
 
@@ -10,9 +11,7 @@
 
 namespace {
 
-constexpr int32_t kLeftCtrl = 224, kLeftShift = 225, kLeftAlt = 226, kLeftWin = 227;
-constexpr int32_t kRightCtrl = 228, kRightShift = 229, kRightAlt = 230, kRightWin = 231;
-constexpr int32_t kA = 4, kB = 5, kF1 = 58;
+using namespace combo_test_keys;
 
 QString name(int32_t code)
 {

@@ -33,9 +33,9 @@ TKEYMAP keyOf(int hidcode, int keyLocation)
 }
 
 // A backdrop in the page's colour, as the chooser sits on the key-mapping page.
-class Backdrop : public TMlSkinPanel {
+class ChooserBackdrop : public TMlSkinPanel {
 public:
-    Backdrop()
+    ChooserBackdrop()
     {
         setColor(0x1E1E1E);
         setBorderAlpha(0);
@@ -50,7 +50,7 @@ bool SaveKeymapScreenshots(const QDir& folder, const QString& suffix)
     bool saved = true;
     const auto file = [&suffix](const char* name) { return QStringLiteral("keymap_%1_%2.png").arg(QLatin1String(name), suffix); };
 
-    Backdrop backdrop;
+    ChooserBackdrop backdrop;
     auto* chooser = new TFrameKeymapSetting(&backdrop);
     chooser->move(10, 10);
     chooser->INIT();
@@ -110,7 +110,7 @@ bool SaveKeymapScreenshots(const QDir& folder, const QString& suffix)
     }
 
     // No chooser opens the multimedia editor: it is shown on its own.
-    Backdrop multimediaBackdrop;
+    ChooserBackdrop multimediaBackdrop;
     auto* multimedia = new TFramekeymapFuncMultimedia(&multimediaBackdrop);
     multimedia->move(10, 10);
     multimedia->SETCALLBACK(keyOf(4, 31), {});
