@@ -193,8 +193,9 @@ private:
     // Stops the run in progress and waits until it has queued its releases.
     void stopMacroRun();
     void endMacroRun();
-    // Queues the report of one step and keeps the balance of what the run holds down.
-    void playStep(const MacroItem& item, int32_t& keyBalance, bool& mouseHeld);
+    // Queues the report of one step and keeps the balance of what the run holds down; false for a
+    // step without a report.
+    bool playStep(const MacroItem& item, int32_t& keyBalance, bool& mouseHeld);
 
     KyCtrlSystem system_;
 

@@ -1,10 +1,12 @@
 // The macro-playback thread of the key-map controller: plays the current macro once, a number of
 // times, or without end until it is stopped, each step after a 1 ms wait on the stop.
 //
-// The waits keep time on the monotonic clock: each step is due at a time computed from the previous
-// step's due time, not from the moment the thread woke, so the wake-up delays of the system do not
-// add up over a macro. When the playback has fallen more than one step behind (the machine was busy),
-// the due times start afresh from now instead of firing the missed steps in a burst.
+// The waits keep time on the monotonic clock: each step is due on the plan of the run, the sum of the
+// step waits and delays before it counted from the start, not from the moment the thread woke, so the
+// wake-up delays of the system do not add up over a macro. When the playback has fallen behind (the
+// machine was busy), the steps after it catch up on that plan, delays shrinking as needed, but no
+// report goes sooner than one step wait after the report before it: the missed steps never come in a
+// burst.
 
 #include "CKyCtrl.h"
 
@@ -46,30 +48,34 @@ std::chrono::milliseconds delayOf(const MacroItem& item)
     return std::chrono::milliseconds(std::clamp(item.delayms, 0, kLongestDelayMs));
 }
 
-// From one step's report to the next: the 1 ms wait before each step and a delay step's own wait.
-Clock::duration lengthOf(const MacroItem& item)
-{
-    return kStepWait + delayOf(item);
-}
-
 // The due times of one run's steps.
 class StepPacer {
 public:
-    explicit StepPacer(Clock::time_point start) : due_(start) {}
+    explicit StepPacer(Clock::time_point start) : planned_(start), lastReport_(start) {}
 
-    // When the next step, `length` after the previous one, is due. When the plan is more than one
-    // step behind, that is when even the step after it (`followingLength` later) is due already, the
-    // step is due now and the plan goes on from there.
-    Clock::time_point next(Clock::duration length, Clock::duration followingLength, Clock::time_point now)
+    struct StepTimes {
+        Clock::time_point waitEnd; // the end of the step wait before the step
+        Clock::time_point due;     // the end of a delay step's delay; else the same as waitEnd
+    };
+
+    // The times of the next step, on the plan. A step that is overdue goes at once, but one that
+    // queues a report never sooner than one step wait after the last report.
+    StepTimes next(const MacroItem& item)
     {
-        due_ += length;
-        if (now - due_ > followingLength)
-            due_ = now;
-        return due_;
+        const Clock::duration delay = delayOf(item);
+        planned_ += kStepWait + delay;
+        if (item.itemType == kDelayStep)
+            return {planned_ - delay, planned_};
+        const Clock::time_point due = std::max(planned_, lastReport_ + kStepWait);
+        return {due, due};
     }
 
+    // A step queued its report at `at`.
+    void reported(Clock::time_point at) { lastReport_ = at; }
+
 private:
-    Clock::time_point due_;
+    Clock::time_point planned_;
+    Clock::time_point lastReport_;
 };
 
 } // namespace
@@ -165,20 +171,17 @@ bool CKyCtrl::playMacroRun(const MacroRun& run)
     while (signal == RunSignal::Go) {
         if (limit && ++passes > *limit)
             break;
-        const std::vector<MacroItem>& items = run.macro.items;
-        for (size_t i = 0; i < items.size(); ++i) {
-            // The 1 ms wait before each step, then a delay step's own wait. The next pass begins with
-            // the first step again.
-            const MacroItem& item = items[i];
-            const Clock::duration delay = delayOf(item);
-            const Clock::time_point due =
-                pacer.next(lengthOf(item), lengthOf(items[(i + 1) % items.size()]), system_.now());
-            signal = waitForStop(due - delay);
+        for (const MacroItem& item : run.macro.items) {
+            // The 1 ms wait before each step, then a delay step's own wait.
+            const StepPacer::StepTimes times = pacer.next(item);
+            signal = waitForStop(times.waitEnd);
             if (signal == RunSignal::Go && item.itemType == kDelayStep)
-                signal = waitForStop(due);
+                signal = waitForStop(times.due);
             if (signal != RunSignal::Go)
                 break;
-            playStep(item, keyBalance, mouseHeld);
+            const Clock::time_point at = system_.now();
+            if (playStep(item, keyBalance, mouseHeld))
+                pacer.reported(at);
         }
     }
     if (signal == RunSignal::Quit)
@@ -190,7 +193,7 @@ bool CKyCtrl::playMacroRun(const MacroRun& run)
     return true;
 }
 
-void CKyCtrl::playStep(const MacroItem& item, int32_t& keyBalance, bool& mouseHeld)
+bool CKyCtrl::playStep(const MacroItem& item, int32_t& keyBalance, bool& mouseHeld)
 {
     switch (item.itemType) {
     case kKeyStep:
@@ -215,6 +218,7 @@ void CKyCtrl::playStep(const MacroItem& item, int32_t& keyBalance, bool& mouseHe
                                             static_cast<int8_t>(item.mouseY), static_cast<int8_t>(item.mouseWheel)));
         break;
     default: // delays are waited for before the step; unknown steps are skipped
-        break;
+        return false;
     }
+    return true;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 using namespace kymontest;
@@ -176,6 +177,36 @@ TEST_F(KyCtrl, AReleaseNeverOvertakesItsPressOnTheOtherReadThread)
     }
     keysDown({0x05}); // the left button is not in the pressed-key list either
     EXPECT_EQ(ctrl->heldButtonsNow(), 2);
+}
+
+TEST_F(KyCtrl, AKeyWhoseDownWaitsBehindALongActionStillGoesDownBeforeItGoesUp)
+{
+    // A combination key (0x07) and the left-button key go down in one event: the read thread that
+    // takes it holds the combination for its 250 ms, and the button's down waits behind it there.
+    // Meanwhile the other read thread takes the release of both keys. The button's up must wait for
+    // its down on that thread: run ahead, it lets go of nothing and the button then stays held.
+    Json keymaps = mouseKeys();
+    keymaps.push_back(keymapJson(4, 0x07, {{"comboKey1", 0x1D}}));
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    whenPausing = [opened](std::chrono::milliseconds duration) {
+        // The limit only keeps a broken build from hanging the test.
+        if (duration == 250ms) {
+            EXPECT_EQ(opened.wait_for(10s), std::future_status::ready);
+        }
+    };
+    make();
+    startWith(writeProfile("p.ky", "{P}", keymaps));
+    driver.setKeysDown({testsupport::SimulatedDriver::reportedKey(0x07), testsupport::SimulatedDriver::reportedKey(0x04)});
+    ASSERT_TRUE(driver.waitForPendingReads(1));
+    driver.setKeysDown({});
+    ASSERT_TRUE(driver.waitForPendingReads(1)); // the other thread took the release and reads again
+    gate.set_value();
+    ASSERT_TRUE(driver.waitForPendingReads(2));
+
+    EXPECT_EQ(ctrl->heldButtonsNow(), 0);
+    EXPECT_EQ(sent(), (std::vector<std::string>{"key m=00 1d", "key m=00", "mouse b=1 x=0 y=0 w=0",
+                                               "mouse b=0 x=0 y=0 w=0"}));
 }
 
 TEST_F(KyCtrl, HeldButtonsChangeWithTheirReportsAsOneStep)

@@ -5,12 +5,14 @@
 // 1. Key path: 100 000 key events through the simulated driver into the key-map controller; per
 //    event, the time from the driver completing a read until the action's report is queued for the
 //    virtual device. Floor: one thread waking another through a bare condition variable (one hop).
-//    Goals: p50 <= 1.3 x floor, p99 <= 1.0 x floor.
+//    The floors and the key path take turns in blocks of 1000, so a change of the machine's load
+//    lands in all of them. Goals: p50 <= 1.3 x floor, p99 <= 1.0 x floor.
 // 2. Idle CPU of each thread of the process while remapping runs idle (/proc/self/task/*/schedstat).
 // 3. Macro steps: macros with recorded delays of 1, 10 and 50 ms, at least 1000 step intervals each;
 //    |error| of each interval against its planned distance (the delay plus the two 1 ms step waits),
 //    and the drift over every run of 199 steps. Floor: a thread sleeping to the same due times with an
-//    absolute clock_nanosleep, at the same time. Goals: |error| p50 <= 0.05 ms, drift < 1 ms.
+//    absolute clock_nanosleep, at the same time. Goals: |error| p50 <= 0.05 ms, drift < 1 ms over
+//    the runs of 199 steps in which the floor's drift is below 1 ms.
 // 4. The resident memory of the kymon program after it idled on empty data and runtime folders.
 
 #include "CKyCtrl.h"
@@ -154,7 +156,7 @@ struct Bench {
 // One hop: a thread with the read threads' scheduling wishes, woken through a condition variable.
 // With two waiters, the wakes go to them in turn, as the driver completes the two read threads'
 // requests in turn: each waiter then sleeps twice as long before it is woken.
-Percentiles measureWakeFloor(size_t samples, size_t waiters)
+std::vector<double> measureWakeFloor(size_t samples, size_t waiters)
 {
     std::mutex mutex;
     std::vector<std::condition_variable> wake(waiters);
@@ -204,7 +206,7 @@ Percentiles measureWakeFloor(size_t samples, size_t waiters)
         cv.notify_all();
     for (auto& thread : threads)
         thread.join();
-    return percentilesOf(std::move(delays));
+    return delays;
 }
 
 void printFigures(const char* what, const Percentiles& measured)
@@ -218,13 +220,11 @@ void printRatios(const char* what, const Percentiles& measured, const Percentile
                 measured.p99 / floor.p99, measured.max / floor.max);
 }
 
-void measureKeyPath(Bench& bench, size_t events)
+// Key events `first` to `first` + `count` - 1 (even ones press the left-button key, odd ones release
+// it), each from the driver completing a read until the action's report is queued, in microseconds.
+void measureKeyEvents(Bench& bench, size_t first, size_t count, std::vector<double>& toQueued)
 {
-    const Percentiles oneHop = measureWakeFloor(events, 1);
-    const Percentiles inTurn = measureWakeFloor(events, 2);
-    std::vector<double> toQueued;
-    toQueued.reserve(events);
-    for (size_t i = 0; i < events; ++i) {
+    for (size_t i = first; i < first + count; ++i) {
         bench.driver.waitForPendingReads(2);
         std::this_thread::sleep_for(20us); // as for the floor: the read threads are asleep
         const size_t index = bench.sent.count();
@@ -234,13 +234,34 @@ void measureKeyPath(Bench& bench, size_t events)
                                      : std::vector<platform::KeymapEntry>{});
         toQueued.push_back(micros(bench.sent.waitFor(index) - completed));
     }
-    std::printf("Key path, %zu events (driver completes a read -> the action's report is queued):\n", events);
+}
+
+constexpr size_t kKeyPathBlock = 1000;
+
+void measureKeyPath(Bench& bench, size_t events)
+{
+    std::vector<double> oneHop;
+    std::vector<double> inTurn;
+    std::vector<double> toQueued;
+    for (size_t first = 0; first < events; first += kKeyPathBlock) {
+        const size_t count = std::min(kKeyPathBlock, events - first);
+        const std::vector<double> hops = measureWakeFloor(count, 1);
+        const std::vector<double> turns = measureWakeFloor(count, 2);
+        oneHop.insert(oneHop.end(), hops.begin(), hops.end());
+        inTurn.insert(inTurn.end(), turns.begin(), turns.end());
+        measureKeyEvents(bench, first, count, toQueued);
+    }
+    std::printf("Key path, %zu events in blocks of %zu, each block after its floors (driver completes a read -> "
+                "the action's report is queued):\n",
+                events, kKeyPathBlock);
+    const Percentiles oneHopFloor = percentilesOf(std::move(oneHop));
+    const Percentiles inTurnFloor = percentilesOf(std::move(inTurn));
     const Percentiles keyPath = percentilesOf(std::move(toQueued));
-    printFigures("floor: one condition-variable wake", oneHop);
-    printFigures("floor: the same, two waiters woken in turn", inTurn);
+    printFigures("floor: one condition-variable wake", oneHopFloor);
+    printFigures("floor: the same, two waiters woken in turn", inTurnFloor);
     printFigures("key path", keyPath);
-    printRatios("key path against the one-hop floor", keyPath, oneHop);
-    printRatios("key path against the two-waiter floor", keyPath, inTurn);
+    printRatios("key path against the one-hop floor", keyPath, oneHopFloor);
+    printRatios("key path against the two-waiter floor", keyPath, inTurnFloor);
     std::printf("  goals against the one-hop floor: p50 <= 1.3 x, p99 <= 1.0 x\n");
 }
 
@@ -280,8 +301,9 @@ void measureIdle(Bench& bench, std::chrono::seconds idle)
 }
 
 struct StepTiming {
-    Percentiles error; // |interval - planned|, ms
-    Percentiles drift; // |199 intervals - 199 planned ones| over every run of 199 intervals, ms
+    Percentiles error;          // |interval - planned|, ms
+    Percentiles drift;          // |199 intervals - 199 planned ones| over every run of 199 intervals, ms
+    std::vector<double> drifts; // the same for each run, by its first step
 };
 
 constexpr size_t kDriftSteps = 199;
@@ -294,7 +316,7 @@ StepTiming timingOf(const std::vector<Clock::time_point>& times, double plannedM
     std::vector<double> drifts;
     for (size_t i = 0; i + kDriftSteps < times.size(); ++i)
         drifts.push_back(std::abs(micros(times[i + kDriftSteps] - times[i]) / 1000.0 - plannedMs * kDriftSteps));
-    return {percentilesOf(std::move(errors)), percentilesOf(std::move(drifts))};
+    return {percentilesOf(std::move(errors)), percentilesOf(drifts), drifts};
 }
 
 // Wakes at `start` + k x `planned` for k from 1 to `intervals` + 1, each time sleeping until that
@@ -316,10 +338,26 @@ std::vector<Clock::time_point> sleepToDueTimes(Clock::time_point start, Clock::d
 
 void printStepTiming(const char* what, const StepTiming& timing)
 {
-    std::printf("  %-24s |error| p50 %.3f ms  p99 %.3f ms  max %.3f ms   |drift| over %zu steps p50 %.3f ms  "
-                "max %.3f ms\n",
-                what, timing.error.p50, timing.error.p99, timing.error.max, kDriftSteps, timing.drift.p50,
-                timing.drift.max);
+    std::printf("  %-24s |error| p50 %.3f ms  p99 %.3f ms  max %.3f ms\n", what, timing.error.p50, timing.error.p99,
+                timing.error.max);
+}
+
+// The playback's drift beside the floor's, over the runs of 199 steps: all of them, and those in
+// which the floor's drift stays below 1 ms (the floor's wake k is the playback's step k + 1: both
+// follow the same due times from the playback's first report).
+void printDrift(const StepTiming& playback, const StepTiming& floor)
+{
+    std::vector<double> whereFloorHolds;
+    for (size_t run = 1; run < playback.drifts.size() && run - 1 < floor.drifts.size(); ++run)
+        if (floor.drifts[run - 1] < 1.0)
+            whereFloorHolds.push_back(playback.drifts[run]);
+    const size_t held = whereFloorHolds.size();
+    const Percentiles where = percentilesOf(std::move(whereFloorHolds));
+    std::printf("  |drift| over %zu steps, playback (floor): p50 %.3f (%.3f) ms  p99 %.3f (%.3f) ms  max %.3f (%.3f) ms\n",
+                kDriftSteps, playback.drift.p50, floor.drift.p50, playback.drift.p99, floor.drift.p99,
+                playback.drift.max, floor.drift.max);
+    std::printf("  |drift| of the playback where the floor's < 1 ms (%zu of %zu runs): p50 %.3f ms  max %.3f ms\n",
+                held, floor.drifts.size(), where.p50, where.max);
 }
 
 // Each delay step sits between two key steps, and every step is preceded by the playback's 1 ms wait
@@ -343,11 +381,14 @@ void measureMacroTiming(Bench& bench, const std::vector<int>& delays, size_t int
         floor.join();
         bench.setKey(hidcode, false);
         const double plannedMs = delays[i] + 2.0;
+        const StepTiming floorTiming = timingOf(floorWakes, plannedMs);
+        const StepTiming playback = timingOf(steps, plannedMs);
         std::printf(" delay %d ms:\n", delays[i]);
-        printStepTiming("floor: clock_nanosleep", timingOf(floorWakes, plannedMs));
-        printStepTiming("macro playback", timingOf(steps, plannedMs));
+        printStepTiming("floor: clock_nanosleep", floorTiming);
+        printStepTiming("macro playback", playback);
+        printDrift(playback, floorTiming);
     }
-    std::printf("  goals: |error| p50 <= 0.05 ms, drift < 1 ms\n");
+    std::printf("  goals: |error| p50 <= 0.05 ms, drift < 1 ms where the floor's is\n");
 }
 
 // VmRSS of a process in kB; -1 when it cannot be read.

@@ -17,12 +17,12 @@ Json macroKey(uint8_t hidcode, const std::string& macroId, int way, int times = 
     return keymapJson(5, hidcode, {{"macroId", macroId}, {"macroExcutionWay", way}, {"macroExcutionTimes", times}});
 }
 
-class MacroPlayback : public ::testing::Test, public KyCtrlHarness {
-protected:
+class PlaybackHarness : public KyCtrlHarness {
+public:
     void startWithMacros(Json macros, Json keymaps)
     {
         writeMacros(std::move(macros));
-        make();
+        make([this](KyCtrlSystem& system) { stampReportsOnThePlaybackClock(system); });
         startWith(writeProfile("macros.ky", "{MACROS}", std::move(keymaps)));
     }
     void press(uint8_t hidcode)
@@ -47,12 +47,43 @@ protected:
             d -= start;
         return due;
     }
+    // The times on the playback clock at which the reports were queued, from the start of the run.
+    std::vector<std::chrono::microseconds> reportsFromStart() const
+    {
+        std::vector<std::chrono::microseconds> times;
+        {
+            std::lock_guard lock(stampsMutex_);
+            times = reportStamps_;
+        }
+        const std::vector<std::chrono::microseconds> due = deadlines();
+        const auto start = due.empty() ? 0us : due.front() - 1ms;
+        for (auto& t : times)
+            t -= start;
+        return times;
+    }
     size_t waitsOf(std::chrono::milliseconds timeout) const
     {
         const auto all = waits();
         return static_cast<size_t>(std::count(all.begin(), all.end(), timeout));
     }
+
+private:
+    void stampReportsOnThePlaybackClock(KyCtrlSystem& system)
+    {
+        // Nothing has waited yet, so the clock stands where the deadlines are counted from.
+        const auto clockStart = system.now();
+        system.reportSent = [this, clockStart, recordReport = system.reportSent, now = system.now](const ActionReport& report) {
+            recordReport(report);
+            std::lock_guard lock(stampsMutex_);
+            reportStamps_.push_back(std::chrono::duration_cast<std::chrono::microseconds>(now() - clockStart));
+        };
+    }
+
+    mutable std::mutex stampsMutex_;
+    std::vector<std::chrono::microseconds> reportStamps_;
 };
+
+class MacroPlayback : public ::testing::Test, public PlaybackHarness {};
 
 const Json kTapA = Json::array({keyStep(0x04, 1), keyStep(0x04, 0)});
 
@@ -201,27 +232,46 @@ TEST_F(MacroPlayback, StopMonQueuesTheReleasesOfTheRunBeforeItReturns)
 TEST_F(MacroPlayback, StepsAreDueOnThePlanNotAfterLateWakeUps)
 {
     // Every wake-up comes 0.3 ms late. The due times still follow the plan: 1 ms before each step,
-    // and a delay step's time after that; a late wake-up shifts none of the later ones.
+    // and a delay step's time after that; a late wake-up shifts none of the later ones, but for a
+    // report planned 1 ms after the one before it: that goes 1 ms after it went.
     lateness = [](size_t) { return std::chrono::microseconds(300); };
     const Json steps = Json::array({keyStep(0x04, 1), delayStep(10), keyStep(0x04, 0), delayStep(10),
                                     keyStep(0x05, 1), keyStep(0x05, 0)});
     startWithMacros(Json::array({macroJson("{P}", steps)}), Json::array({macroKey(kMacroKey, "{P}", 0)}));
     press(kMacroKey);
     reports(4);
-    EXPECT_EQ(dueFromStart(), (std::vector<std::chrono::microseconds>{1ms, 2ms, 12ms, 13ms, 14ms, 24ms, 25ms, 26ms}));
+    EXPECT_EQ(dueFromStart(), (std::vector<std::chrono::microseconds>{1ms, 2ms, 12ms, 13ms, 14ms, 24ms, 25ms, 26300us}));
 }
 
-TEST_F(MacroPlayback, APlaybackFarBehindStartsAfreshInsteadOfBursting)
+TEST_F(MacroPlayback, ALatePlaybackCatchesUpOnItsPlanWithoutBurstingItsReports)
 {
-    // The third wake-up comes 5 ms late: the step it was waiting for goes at once, and the next ones
-    // keep their 1 ms from it instead of following at once to catch up.
-    lateness = [](size_t wake) { return std::chrono::microseconds(wake == 2 ? 5000 : 0); };
-    const Json steps = Json::array({keyStep(0x04, 1), keyStep(0x04, 0), keyStep(0x05, 1), keyStep(0x05, 0),
-                                    keyStep(0x06, 1), keyStep(0x06, 0)});
-    startWithMacros(Json::array({macroJson("{B}", steps)}), Json::array({macroKey(kMacroKey, "{B}", 0)}));
-    press(kMacroKey);
-    reports(6);
-    EXPECT_EQ(dueFromStart(), (std::vector<std::chrono::microseconds>{1ms, 2ms, 3ms, 8ms, 9ms, 10ms}));
+    // One wake-up comes late. The steps after it are overdue: they go at once, each report 1 ms after
+    // the one before it, until they are back on the plan.
+    const struct {
+        const char* what;
+        Json steps;
+        size_t lateWake;
+        std::chrono::microseconds late;
+        std::vector<std::chrono::microseconds> reported; // planned: 1, 2, ... ms apart as recorded
+    } cases[] = {
+        {"key steps only: the plan has no time to give",
+         Json::array({keyStep(0x04, 1), keyStep(0x04, 0), keyStep(0x05, 1), keyStep(0x05, 0), keyStep(0x06, 1),
+                      keyStep(0x06, 0)}),
+         2, 5ms, {1ms, 2ms, 8ms, 9ms, 10ms, 11ms}},
+        {"the delays shrink until the plan is met again (planned: 1, 2, 14, 26 ms)",
+         Json::array({keyStep(0x04, 1), keyStep(0x04, 0), delayStep(10), keyStep(0x05, 1), delayStep(10),
+                      keyStep(0x05, 0)}),
+         0, 15ms, {16ms, 17ms, 18ms, 26ms}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlaybackHarness run;
+        run.lateness = [&](size_t wake) { return wake == c.lateWake ? c.late : 0us; };
+        run.startWithMacros(Json::array({macroJson("{B}", c.steps)}), Json::array({macroKey(kMacroKey, "{B}", 0)}));
+        run.press(kMacroKey);
+        run.reports(c.reported.size());
+        EXPECT_EQ(run.reportsFromStart(), c.reported);
+    }
 }
 
 TEST_F(MacroPlayback, AStepThatIsLateGoesAtOnceAndThePlanHoldsWhileTheNextStepIsNotDueYet)
