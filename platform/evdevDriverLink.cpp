@@ -75,8 +75,9 @@ private:
 
 class EvdevDriverLink : public DriverLink {
 public:
-    EvdevDriverLink(InputDeviceOpener& opener, std::vector<UsbDeviceId> keyboards)
-        : opener_(opener), keyboards_(std::move(keyboards)), wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    EvdevDriverLink(InputDeviceOpener& opener, std::vector<UsbDeviceId> keyboards, std::shared_ptr<LockLights> lights)
+        : opener_(opener), keyboards_(std::move(keyboards)), lights_(std::move(lights)),
+          wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
     {
         if (wakeFd_ < 0)
             debugLog("key-mapping link: no wake-up descriptor: %s", std::strerror(errno));
@@ -228,6 +229,7 @@ private:
         keyboard.grabbed = true;
         keyboard.waitLogged = false;
         debugLog("key-mapping link: grabbed %s", keyboard.node.c_str());
+        passLockLights(*lights_, *keyboard.device, keyboard.node);
     }
 
     void logWaitLocked(OpenKeyboard& keyboard)
@@ -337,15 +339,18 @@ private:
     bool readOnce()
     {
         std::vector<std::shared_ptr<OpenKeyboard>> watched;
+        int lightsFd = -1;
         {
             std::lock_guard lock(mutex_);
             if (stopping_)
                 return finishReaderLocked();
             watched = devices_; // keeps each descriptor open while it is polled
+            lightsFd = sink_ ? sink_->feedbackFd() : -1; // the sink changes only on this thread
         }
         std::vector<pollfd> fds{{wakeFd_, POLLIN, 0}};
         for (const auto& keyboard : watched)
             fds.push_back({keyboard->device->fd(), POLLIN, 0});
+        fds.push_back({lightsFd, POLLIN, 0}); // a negative descriptor is not polled
         if (::poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR)
                 return true;
@@ -359,6 +364,8 @@ private:
         for (std::size_t i = 0; i < watched.size(); ++i)
             if (fds[i + 1].revents != 0 && std::find(devices_.begin(), devices_.end(), watched[i]) != devices_.end())
                 serviceLocked(watched[i], out);
+        if (fds.back().revents != 0 && sink_)
+            relayLockLightsLocked();
         if (!out.empty() && !(sink_ && sink_->write(out)))
             throw std::system_error(errno, std::generic_category(), "sending keys to the virtual keyboard");
         publishReportedKeysLocked();
@@ -403,6 +410,15 @@ private:
         keyboard.resyncing = false;
         const auto down = keyboard.device->keysDown();
         remapper_.releaseKeys(keyboard.number, down ? &*down : nullptr, out);
+    }
+
+    void relayLockLightsLocked()
+    {
+        if (!takeInLockLights(*lights_, *sink_))
+            return;
+        for (const auto& keyboard : devices_)
+            if (keyboard->grabbed)
+                passLockLights(*lights_, *keyboard->device, keyboard->node);
     }
 
     void publishReportedKeysLocked()
@@ -451,6 +467,7 @@ private:
 
     InputDeviceOpener& opener_;
     const std::vector<UsbDeviceId> keyboards_;
+    const std::shared_ptr<LockLights> lights_;
     const int wakeFd_;
 
     mutable std::mutex mutex_;
@@ -491,9 +508,10 @@ void EvdevHandle::close()
 
 } // namespace
 
-std::unique_ptr<DriverLink> makeEvdevDriverLink(InputDeviceOpener& opener, std::vector<UsbDeviceId> keyboards)
+std::unique_ptr<DriverLink> makeEvdevDriverLink(InputDeviceOpener& opener, std::vector<UsbDeviceId> keyboards,
+                                                std::shared_ptr<LockLights> lights)
 {
-    return std::make_unique<EvdevDriverLink>(opener, std::move(keyboards));
+    return std::make_unique<EvdevDriverLink>(opener, std::move(keyboards), std::move(lights));
 }
 
 VirtualDeviceSpec remappedKeyboardSpec()
@@ -508,6 +526,8 @@ VirtualDeviceSpec remappedKeyboardSpec()
         if (!button)
             spec.keys.push_back(code);
     }
+    const auto lights = LockLights::declared();
+    spec.lights.assign(lights.begin(), lights.end());
     return spec;
 }
 
