@@ -220,7 +220,8 @@ TEST(UsLayoutTyping, NoFocusWindowWithoutUinput)
 
 TEST_F(VirtualHidOutputTest, TypedTextComesOutAsWrittenWhateverTheReportsHold)
 {
-    const auto target = makeUsLayoutTyping(device, lights, [](std::chrono::milliseconds) {})->focusWindow();
+    const auto typing = makeUsLayoutTyping(device, lights, [](std::chrono::milliseconds) {});
+    const auto target = typing->focusWindow();
     ASSERT_TRUE(target);
     // A combination's or a macro's report holds `modifiers` (and `key`) while a character is typed.
     auto typeWhileHeld = [&](std::uint8_t modifiers, std::uint8_t key, char16_t unit, std::size_t events) {
@@ -257,7 +258,8 @@ TEST_F(VirtualHidOutputTest, WithCapsLockOnTypedTextComesOutAsWritten)
 {
     const input_event capsLock = inputEvent(EV_LED, LED_CAPSL, 1);
     ASSERT_TRUE(lights->takeIn(std::span(&capsLock, 1)));
-    const auto target = makeUsLayoutTyping(device, lights, [](std::chrono::milliseconds) {})->focusWindow();
+    const auto typing = makeUsLayoutTyping(device, lights, [](std::chrono::milliseconds) {});
+    const auto target = typing->focusWindow();
     ASSERT_TRUE(target);
     for (char16_t unit : std::u16string_view(u"Hello!"))
         target->sendChar(unit);
