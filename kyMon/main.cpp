@@ -28,10 +28,14 @@ int main()
     // event devices are grabbed, and keys, buttons and typed text go out through uinput.
     const std::unique_ptr<platform::InputDeviceOpener> inputDevices = platform::makeSystemInputDeviceOpener();
     platform::VirtualInputDevice virtualDevice(*inputDevices);
-    const std::unique_ptr<platform::DriverLink> driver = platform::makeEvdevDriverLink(*inputDevices, keyboardUsbIds());
+    // The lock state the desktop sets on the virtual keyboard: passed on to the grabbed keyboard, and
+    // typed text takes Caps Lock into account.
+    const auto lockLights = std::make_shared<platform::LockLights>();
+    const std::unique_ptr<platform::DriverLink> driver =
+        platform::makeEvdevDriverLink(*inputDevices, keyboardUsbIds(), lockLights);
     const std::unique_ptr<platform::HidController> systemHid = platform::createHidapiController();
     const std::unique_ptr<platform::HidController> hid = platform::makeVirtualHidController(*systemHid, virtualDevice);
-    const std::unique_ptr<platform::TextTyping> typing = platform::makeUsLayoutTyping(virtualDevice);
+    const std::unique_ptr<platform::TextTyping> typing = platform::makeUsLayoutTyping(virtualDevice, lockLights);
     MonProgramParts parts{usbDevices, *deviceNotifier,
                           [&]() -> std::unique_ptr<IMonController> {
                               return std::make_unique<KyCtrlMonController>(KyCtrlSystem{*driver, *hid, *typing});

@@ -88,8 +88,10 @@ private:
 
 class EvdevDriverLink : public DriverLink {
 public:
-    EvdevDriverLink(InputDeviceOpener& opener, std::vector<UsbDeviceId> keyboards, RetryDelays grabRetryDelays)
-        : opener_(opener), keyboards_(std::move(keyboards)), grabRetryDelays_(grabRetryDelays),
+    EvdevDriverLink(InputDeviceOpener& opener, std::vector<UsbDeviceId> keyboards, std::shared_ptr<LockLights> lights,
+                    RetryDelays grabRetryDelays)
+        : opener_(opener), keyboards_(std::move(keyboards)), lights_(std::move(lights)),
+          grabRetryDelays_(grabRetryDelays),
           wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
     {
         if (wakeFd_ < 0)
@@ -249,6 +251,7 @@ private:
         keyboard.grabbed = true;
         keyboard.waitLogged = false;
         debugLog("key-mapping link: grabbed %s", keyboard.node.c_str());
+        passLockLights(*lights_, *keyboard.device, keyboard.node);
     }
 
     void logWaitLocked(OpenKeyboard& keyboard)
@@ -383,16 +386,19 @@ private:
     {
         std::vector<std::shared_ptr<OpenKeyboard>> watched;
         int timeout = -1;
+        int lightsFd = -1;
         {
             std::lock_guard lock(mutex_);
             if (stopping_)
                 return finishReaderLocked();
             watched = devices_; // keeps each descriptor open while it is polled
             timeout = grabRetryTimeoutLocked();
+            lightsFd = sink_ ? sink_->feedbackFd() : -1; // the sink changes only on this thread
         }
         std::vector<pollfd> fds{{wakeFd_, POLLIN, 0}};
         for (const auto& keyboard : watched)
             fds.push_back({keyboard->device->fd(), POLLIN, 0});
+        fds.push_back({lightsFd, POLLIN, 0}); // a negative descriptor is not polled
         if (::poll(fds.data(), fds.size(), timeout) < 0) {
             if (errno == EINTR)
                 return true;
@@ -407,6 +413,8 @@ private:
             if (fds[i + 1].revents != 0 && std::find(devices_.begin(), devices_.end(), watched[i]) != devices_.end())
                 serviceLocked(watched[i], out);
         retryGrabsLocked();
+        if (fds.back().revents != 0 && sink_)
+            relayLockLightsLocked();
         if (!out.empty() && !(sink_ && sink_->write(out)))
             throw std::system_error(errno, std::generic_category(), "sending keys to the virtual keyboard");
         publishReportedKeysLocked();
@@ -466,6 +474,15 @@ private:
         keyboard.malformedLogged = true;
     }
 
+    void relayLockLightsLocked()
+    {
+        if (!takeInLockLights(*lights_, *sink_))
+            return;
+        for (const auto& keyboard : devices_)
+            if (keyboard->grabbed)
+                passLockLights(*lights_, *keyboard->device, keyboard->node);
+    }
+
     void publishReportedKeysLocked()
     {
         KeyEvent event = remapper_.reportedKeys();
@@ -512,6 +529,7 @@ private:
 
     InputDeviceOpener& opener_;
     const std::vector<UsbDeviceId> keyboards_;
+    const std::shared_ptr<LockLights> lights_;
     const RetryDelays grabRetryDelays_;
     const int wakeFd_;
 
@@ -554,9 +572,9 @@ void EvdevHandle::close()
 } // namespace
 
 std::unique_ptr<DriverLink> makeEvdevDriverLink(InputDeviceOpener& opener, std::vector<UsbDeviceId> keyboards,
-                                                RetryDelays grabRetryDelays)
+                                                std::shared_ptr<LockLights> lights, RetryDelays grabRetryDelays)
 {
-    return std::make_unique<EvdevDriverLink>(opener, std::move(keyboards), grabRetryDelays);
+    return std::make_unique<EvdevDriverLink>(opener, std::move(keyboards), std::move(lights), grabRetryDelays);
 }
 
 VirtualDeviceSpec remappedKeyboardSpec()
@@ -571,6 +589,8 @@ VirtualDeviceSpec remappedKeyboardSpec()
         if (!button)
             spec.keys.push_back(code);
     }
+    const auto lights = LockLights::declared();
+    spec.lights.assign(lights.begin(), lights.end());
     return spec;
 }
 

@@ -18,9 +18,12 @@
 // - IOCTL_CLEAR_KEYMAP, the end of the link, a device that goes away and any failure of the reader
 //   thread release the grab, after releasing every key the virtual keyboard holds down; after a
 //   failure, event reads fail with kDriverDeviceFailure until the next IOCTL_SET_KEYMAP.
+// - The lock lights the desktop sets on the virtual keyboard are taken into `lights` and passed on to the
+//   grabbed devices, whose own lights the desktop no longer keeps in step.
 
 #include "driverLink.h"
 #include "inputDevices.h"
+#include "lockLights.h"
 #include "retryBackoff.h"
 
 #include <chrono>
@@ -33,10 +36,11 @@ inline constexpr RetryDelays kGrabRetryDelays{std::chrono::milliseconds(250), st
 
 // `opener` must outlive the link. `keyboards` are the USB ids of the keyboards to grab.
 std::unique_ptr<DriverLink> makeEvdevDriverLink(InputDeviceOpener& opener, std::vector<UsbDeviceId> keyboards,
+                                                std::shared_ptr<LockLights> lights = std::make_shared<LockLights>(),
                                                 RetryDelays grabRetryDelays = kGrabRetryDelays);
 
 // The virtual keyboard through which the grabbed keys go on: every key, no buttons, no repeat of its
-// own (the keyboard's repeats are passed on).
+// own (the keyboard's repeats are passed on), and the lock lights.
 VirtualDeviceSpec remappedKeyboardSpec();
 
 } // namespace platform

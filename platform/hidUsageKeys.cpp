@@ -48,7 +48,6 @@ constexpr UsageKey kKeyboardPage[] = {
     {0x8C, KEY_KPJPCOMMA},
     {0x90, KEY_HANGEUL}, {0x91, KEY_HANJA}, {0x92, KEY_KATAKANA}, {0x93, KEY_HIRAGANA},
     {0x94, KEY_ZENKAKUHANKAKU},
-    {0x9C, KEY_DELETE}, // Clear, as the kernel reports such a key
     {0xE0, KEY_LEFTCTRL}, {0xE1, KEY_LEFTSHIFT}, {0xE2, KEY_LEFTALT}, {0xE3, KEY_LEFTMETA},
     {0xE4, KEY_RIGHTCTRL}, {0xE5, KEY_RIGHTSHIFT}, {0xE6, KEY_RIGHTALT}, {0xE7, KEY_RIGHTMETA},
 };
@@ -61,6 +60,10 @@ constexpr UsageKey kConsumerPage[] = {
     {0x221, KEY_SEARCH}, {0x223, KEY_HOMEPAGE}, {0x224, KEY_BACK}, {0x225, KEY_FORWARD}, {0x226, KEY_STOP},
     {0x227, KEY_REFRESH}, {0x22A, KEY_BOOKMARKS},
 };
+
+// The keyboard's own function codes of key maps (see linuxKeyOfHidUsage).
+constexpr int kFirstKeyboardFunction = 155;
+constexpr int kLastKeyboardFunction = 190;
 
 constexpr int kModifierKeys[] = {KEY_LEFTCTRL,  KEY_LEFTSHIFT,  KEY_LEFTALT,  KEY_LEFTMETA,
                                  KEY_RIGHTCTRL, KEY_RIGHTSHIFT, KEY_RIGHTALT, KEY_RIGHTMETA};
@@ -77,6 +80,8 @@ int keyOf(const UsageKey (&table)[N], std::uint16_t usage)
 
 int linuxKeyOfHidUsage(std::uint8_t usage)
 {
+    if (usage >= kFirstKeyboardFunction && usage <= kLastKeyboardFunction)
+        return 0; // the keyboard carries these out itself from a key map written to it
     return keyOf(kKeyboardPage, usage);
 }
 

@@ -7,6 +7,9 @@
 namespace platform {
 
 // The key code of a keyboard-page usage (0x04 'a' .. 0xE7 right GUI); 0 when Linux has no key for it.
+// Key maps use 155 to 190 for the keyboard's own functions (155 reset to default, 156 and 157 the two
+// wireless links, 158 NKRO, then its own system, media and brightness codes), not for the usages of
+// those numbers (0x9C is Clear): they have no key code, so they never go out as another key.
 int linuxKeyOfHidUsage(std::uint8_t usage);
 
 // The keyboard-page usage of a key code; 0 when no usage names that key. Where two usages give the same

@@ -36,6 +36,8 @@ public:
     virtual void ungrab() = 0;
     // The keys the device holds down now (EVIOCGKEY); none when it cannot be read.
     virtual std::optional<KeyState> keysDown() const = 0;
+    // Sends events to the device (EV_LED sets its lights); false, with errno set, when it refuses them.
+    virtual bool write(std::span<const input_event> events) = 0;
 };
 
 // What a virtual device made through uinput can send.
@@ -45,6 +47,7 @@ struct VirtualDeviceSpec {
     std::vector<std::uint16_t> keys;         // EV_KEY codes, buttons included
     std::vector<std::uint16_t> relativeAxes; // EV_REL codes
     bool autoRepeat = false;                 // the kernel repeats held keys (EV_REP)
+    std::vector<std::uint16_t> lights;       // EV_LED codes, which the desktop then sets on the device
 };
 
 // A virtual input device, alive until destroyed; the system then releases whatever it holds down.
@@ -54,6 +57,12 @@ public:
     // Sends the events in one piece, so no other writer's events come between them. False, with errno
     // set, when the device takes them no more.
     virtual bool write(std::span<const input_event> events) = 0;
+    // A non-blocking descriptor that is readable when the system has sent the device events: the lights
+    // the desktop sets, when the spec declares them. -1 when there is nothing to wait for.
+    virtual int feedbackFd() const = 0;
+    // Appends what the system has sent the device since the last call to `events`. False, with errno
+    // set, when it can be read no more; feedbackFd is -1 from then on.
+    virtual bool readFeedback(std::vector<input_event>& events) = 0;
 };
 
 class InputDeviceOpener {

@@ -44,6 +44,19 @@ std::optional<std::uint16_t> parseHex16(const char* text)
     return value;
 }
 
+// Writes the events in one piece. False, with errno set, when the device takes them not or not whole.
+bool writeEvents(int fd, std::span<const input_event> events)
+{
+    const auto bytes = static_cast<ssize_t>(events.size_bytes());
+    ssize_t done;
+    do {
+        done = ::write(fd, events.data(), events.size_bytes());
+    } while (done < 0 && errno == EINTR);
+    if (done >= 0 && done != bytes)
+        errno = EIO;
+    return done == bytes;
+}
+
 class SystemEventDevice : public EventDevice {
 public:
     explicit SystemEventDevice(int fd) : fd_(fd) {}
@@ -64,13 +77,25 @@ public:
         return state;
     }
 
+    bool write(std::span<const input_event> events) override { return writeEvents(fd_, events); }
+
 private:
     const int fd_;
 };
 
 class UinputSink : public EventSink {
 public:
-    UinputSink(libevdev* description, libevdev_uinput* device) : description_(description), device_(device) {}
+    UinputSink(libevdev* description, libevdev_uinput* device) : description_(description), device_(device)
+    {
+        // What the system sends the device (the lights the desktop sets) is read without waiting;
+        // uinput never makes a writer wait either way.
+        const int fd = libevdev_uinput_get_fd(device_);
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) {
+            debugLog("input devices: the uinput device cannot be read without waiting: %s", std::strerror(errno));
+            feedbackFailed_ = true;
+        }
+    }
     ~UinputSink() override
     {
         libevdev_uinput_destroy(device_);
@@ -79,19 +104,40 @@ public:
 
     bool write(std::span<const input_event> events) override
     {
-        const auto bytes = static_cast<ssize_t>(events.size_bytes());
-        ssize_t done;
-        do {
-            done = ::write(libevdev_uinput_get_fd(device_), events.data(), events.size_bytes());
-        } while (done < 0 && errno == EINTR);
-        if (done >= 0 && done != bytes)
-            errno = EIO;
-        return done == bytes;
+        return writeEvents(libevdev_uinput_get_fd(device_), events);
+    }
+
+    int feedbackFd() const override { return feedbackFailed_ ? -1 : libevdev_uinput_get_fd(device_); }
+
+    bool readFeedback(std::vector<input_event>& events) override
+    {
+        if (feedbackFailed_) {
+            errno = EBADF;
+            return false;
+        }
+        std::array<input_event, 16> buffer;
+        for (;;) {
+            const ssize_t bytes = ::read(libevdev_uinput_get_fd(device_), buffer.data(), sizeof buffer);
+            if (bytes > 0) {
+                const auto count = static_cast<std::ptrdiff_t>(static_cast<std::size_t>(bytes) / sizeof(input_event));
+                events.insert(events.end(), buffer.begin(), buffer.begin() + count);
+                continue;
+            }
+            if (bytes < 0 && errno == EINTR)
+                continue;
+            if (bytes < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return true;
+            if (bytes == 0)
+                errno = ENODEV;
+            feedbackFailed_ = true;
+            return false;
+        }
     }
 
 private:
     libevdev* description_;
     libevdev_uinput* device_;
+    bool feedbackFailed_ = false;
 };
 
 class SystemInputDeviceOpener : public InputDeviceOpener {
@@ -126,7 +172,10 @@ public:
 
     std::unique_ptr<EventDevice> openEventDevice(const std::string& node, int* error) override
     {
-        const int fd = ::open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        // Writing sets the keyboard's lights; a device that may only be read is still remapped.
+        int fd = ::open(node.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 && (errno == EACCES || errno == EPERM))
+            fd = ::open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             if (error)
                 *error = errno;
@@ -192,6 +241,11 @@ private:
             libevdev_enable_event_type(description, EV_REL);
             for (std::uint16_t axis : spec.relativeAxes)
                 libevdev_enable_event_code(description, EV_REL, axis, nullptr);
+        }
+        if (!spec.lights.empty()) {
+            libevdev_enable_event_type(description, EV_LED);
+            for (std::uint16_t light : spec.lights)
+                libevdev_enable_event_code(description, EV_LED, light, nullptr);
         }
         if (spec.autoRepeat) {
             // uinput takes the kernel's own delay and period whatever is given here.

@@ -39,8 +39,9 @@ constexpr CharacterKey kUsLayout[] = {
 
 class UsLayoutTarget : public TextTarget {
 public:
-    UsLayoutTarget(VirtualInputDevice& device, const TypingPause& pause, std::chrono::milliseconds pace)
-        : device_(device), pause_(pause), pace_(pace)
+    UsLayoutTarget(VirtualInputDevice& device, const LockLights& lights, const TypingPause& pause,
+                   std::chrono::milliseconds pace)
+        : device_(device), lights_(lights), pause_(pause), pace_(pace)
     {
     }
 
@@ -51,7 +52,8 @@ public:
             debugLog("text typing: U+%04X has no key on a US layout and is skipped", static_cast<unsigned>(unit));
             return;
         }
-        tap(key->code, key->shifted);
+        // With Caps Lock on, Shift gives a letter's small form.
+        tap(key->code, key->shifted != (key->letter && lights_.isOn(LED_CAPSL)));
     }
 
     void postKeyDown(std::uint32_t virtualKey) override
@@ -72,14 +74,16 @@ private:
     }
 
     VirtualInputDevice& device_;
+    const LockLights& lights_;
     const TypingPause& pause_;
     const std::chrono::milliseconds pace_;
 };
 
 class UsLayoutTyping : public TextTyping {
 public:
-    UsLayoutTyping(VirtualInputDevice& device, TypingPause pause, std::chrono::milliseconds pace)
-        : device_(device), pause_(std::move(pause)), pace_(pace)
+    UsLayoutTyping(VirtualInputDevice& device, std::shared_ptr<const LockLights> lights, TypingPause pause,
+                   std::chrono::milliseconds pace)
+        : device_(device), lights_(std::move(lights)), pause_(std::move(pause)), pace_(pace)
     {
         if (!pause_)
             pause_ = [](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); };
@@ -90,11 +94,12 @@ public:
         int error = 0;
         if (!device_.open(&error))
             return nullptr; // without the device nothing can be typed; the device logged why
-        return std::make_unique<UsLayoutTarget>(device_, pause_, pace_);
+        return std::make_unique<UsLayoutTarget>(device_, *lights_, pause_, pace_);
     }
 
 private:
     VirtualInputDevice& device_;
+    const std::shared_ptr<const LockLights> lights_;
     TypingPause pause_;
     const std::chrono::milliseconds pace_;
 };
@@ -104,18 +109,19 @@ private:
 std::optional<LayoutKey> usLayoutKeyOf(char16_t unit)
 {
     for (const CharacterKey& key : kUsLayout) {
+        const bool letter = key.plain >= 'a' && key.plain <= 'z';
         if (unit == static_cast<unsigned char>(key.plain))
-            return LayoutKey{key.code, false};
+            return LayoutKey{key.code, false, letter};
         if (unit == static_cast<unsigned char>(key.shifted))
-            return LayoutKey{key.code, true};
+            return LayoutKey{key.code, true, letter};
     }
     return std::nullopt;
 }
 
-std::unique_ptr<TextTyping> makeUsLayoutTyping(VirtualInputDevice& device, TypingPause pause,
-                                               std::chrono::milliseconds pace)
+std::unique_ptr<TextTyping> makeUsLayoutTyping(VirtualInputDevice& device, std::shared_ptr<const LockLights> lights,
+                                               TypingPause pause, std::chrono::milliseconds pace)
 {
-    return std::make_unique<UsLayoutTyping>(device, std::move(pause), pace);
+    return std::make_unique<UsLayoutTyping>(device, std::move(lights), std::move(pause), pace);
 }
 
 } // namespace platform

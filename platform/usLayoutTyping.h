@@ -2,8 +2,11 @@
 // Text typing on Linux: characters are tapped as keys of the virtual input device, as a US keyboard
 // layout types them. Linux tells no program which window has the focus, so the keys go wherever the
 // session sends keyboard input, which is the focus window. A character that the layout cannot type is
-// skipped with a log line.
+// skipped with a log line. Each character comes out as written whatever the seat holds: the modifiers
+// that reports hold go up around it (VirtualInputDevice::tapKey), and with Caps Lock on, a letter is
+// typed with Shift the other way round.
 
+#include "lockLights.h"
 #include "textTyping.h"
 #include "virtualInputDevice.h"
 
@@ -18,6 +21,7 @@ namespace platform {
 struct LayoutKey {
     std::uint16_t code; // Linux key code
     bool shifted;       // typed with Shift held
+    bool letter;        // Caps Lock turns it to the other case
 };
 
 // The key that types `unit` on a US layout: printable ASCII and tab; none for anything else.
@@ -25,9 +29,10 @@ std::optional<LayoutKey> usLayoutKeyOf(char16_t unit);
 
 using TypingPause = std::function<void(std::chrono::milliseconds)>;
 
-// Typing through `device`, which must outlive it. After each key the typist waits `pace`, so the
-// session can take the keys in as fast as they come.
-std::unique_ptr<TextTyping> makeUsLayoutTyping(VirtualInputDevice& device, TypingPause pause = {},
+// Typing through `device`, which must outlive it, under the lock state `lights` of the seat. After each
+// key the typist waits `pace`, so the session can take the keys in as fast as they come.
+std::unique_ptr<TextTyping> makeUsLayoutTyping(VirtualInputDevice& device, std::shared_ptr<const LockLights> lights,
+                                               TypingPause pause = {},
                                                std::chrono::milliseconds pace = std::chrono::milliseconds(8));
 
 } // namespace platform

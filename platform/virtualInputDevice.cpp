@@ -4,6 +4,7 @@
 #include "hidUsageKeys.h"
 #include "virtualHidOutput.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -167,14 +168,26 @@ bool VirtualInputDevice::tapKey(std::uint16_t code, bool shifted)
     std::lock_guard lock(mutex_);
     if (!sink_)
         return false;
-    const bool pressShift = shifted && !keysDown_.contains(KEY_LEFTSHIFT);
+    auto isShift = [](std::uint16_t key) { return key == KEY_LEFTSHIFT || key == KEY_RIGHTSHIFT; };
+    // What the reports hold and would change the key: up before it, in the order the reports' own
+    // releases take (other keys, then modifiers), and down again after it in the reverse order.
+    std::vector<std::uint16_t> lifted;
+    for (const bool modifiers : {false, true})
+        for (std::uint16_t key : keysDown_)
+            if (isModifierKey(key) == modifiers && (modifiers ? !(shifted && isShift(key)) : key == code))
+                lifted.push_back(key);
+    const bool pressShift = shifted && std::none_of(keysDown_.begin(), keysDown_.end(), isShift);
     std::vector<input_event> out;
+    for (std::uint16_t key : lifted)
+        addKey(out, key, 0);
     if (pressShift)
         addKey(out, KEY_LEFTSHIFT, 1);
     addKey(out, code, 1);
     addKey(out, code, 0);
     if (pressShift)
         addKey(out, KEY_LEFTSHIFT, 0);
+    for (auto key = lifted.rbegin(); key != lifted.rend(); ++key)
+        addKey(out, *key, 1);
     return sendLocked(out);
 }
 

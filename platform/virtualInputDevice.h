@@ -44,8 +44,10 @@ public:
     // more; the device is then removed, and the next open makes a new one.
     HidWriteResult writeReport(std::span<const std::uint8_t> report);
 
-    // Presses and releases one key, with Shift held around it when `shifted`. False when the device
-    // does not exist or takes events no more.
+    // Presses and releases one key with Shift alone held when `shifted`, and no modifier when not. The
+    // desktop merges the modifiers of every keyboard of the seat, so the modifiers that reports hold
+    // are released around the key and pressed again after it; so is the key itself when a report holds
+    // it. False when the device does not exist or takes events no more.
     bool tapKey(std::uint16_t code, bool shifted);
 
 private:

@@ -142,9 +142,9 @@ TEST(KeyCodeTable, FindKeyInfoByHidCodeFirstOrLastMatch)
 TEST(KeyCodeTable, EveryUsageHasALinuxKey)
 {
     BuildKeyTables();
-    // The keyboard's own functions are no HID keys; "Separator" carries usage 0x97 (LANG8), for which
-    // Linux has no key.
-    const std::set<QString> notKeys = {"VK_DEFAULT", "VK_WIFI1", "VK_WIFI2", "VK_NKRO", "VK_SEPARATOR"};
+    // The keyboard's own functions are no HID keys, and "CLEAR" shares its code 156 with "WIFI_1", which
+    // must never go out as another key; "Separator" carries usage 0x97 (LANG8), for which Linux has no key.
+    const std::set<QString> notKeys = {"VK_DEFAULT", "VK_WIFI1", "VK_WIFI2", "VK_NKRO", "VK_CLEAR", "VK_SEPARATOR"};
     auto check = [&](const TKeyboardInfoTable& row) {
         if (row.HIDCode <= 0 || notKeys.contains(row.VKName))
             return;

@@ -34,9 +34,10 @@ TEST(KymonOnLinux, SigtermGivesTheKeyboardBackAndReleasesHeldKeys)
     testsupport::FakeInputDevices inputDevices;
     const auto keyboard = inputDevices.plug("/dev/input/event5");
     platform::VirtualInputDevice virtualDevice(inputDevices);
-    const auto driver = platform::makeEvdevDriverLink(inputDevices, keyboardUsbIds());
+    const auto lockLights = std::make_shared<platform::LockLights>();
+    const auto driver = platform::makeEvdevDriverLink(inputDevices, keyboardUsbIds(), lockLights);
     const auto hid = platform::makeVirtualHidController(*harness.hid, virtualDevice);
-    const auto typing = platform::makeUsLayoutTyping(virtualDevice);
+    const auto typing = platform::makeUsLayoutTyping(virtualDevice, lockLights);
     testsupport::SimulatedDevices usb;
     usb.plug(montest::kWiredKeyboard);
     MonProgramParts parts{usb, usb,

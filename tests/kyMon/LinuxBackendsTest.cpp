@@ -72,6 +72,7 @@ protected:
     testsupport::SimulatedHidBus bus;
     std::unique_ptr<testsupport::SimulatedHidController> system = bus.makeController();
     std::unique_ptr<HidController> hid = makeVirtualHidController(*system, device);
+    std::shared_ptr<LockLights> lights = std::make_shared<LockLights>();
 };
 
 TEST_F(VirtualHidOutputTest, AReportSequenceBecomesEventsWithNothingStuck)
@@ -194,7 +195,7 @@ TEST(UsLayout, KeysOfCharacters)
 TEST_F(VirtualHidOutputTest, TypingTapsKeysAndLogsWhatTheLayoutCannotType)
 {
     std::vector<std::chrono::milliseconds> pauses;
-    const auto typing = makeUsLayoutTyping(device, [&](std::chrono::milliseconds d) { pauses.push_back(d); });
+    const auto typing = makeUsLayoutTyping(device, lights, [&](std::chrono::milliseconds d) { pauses.push_back(d); });
     testsupport::LogCapture log;
     const auto target = typing->focusWindow();
     ASSERT_TRUE(target);
@@ -214,7 +215,60 @@ TEST(UsLayoutTyping, NoFocusWindowWithoutUinput)
     FakeInputDevices devices;
     devices.failCreates(EACCES);
     VirtualInputDevice device(devices);
-    EXPECT_FALSE(makeUsLayoutTyping(device)->focusWindow());
+    EXPECT_FALSE(makeUsLayoutTyping(device, std::make_shared<LockLights>())->focusWindow());
+}
+
+TEST_F(VirtualHidOutputTest, TypedTextComesOutAsWrittenWhateverTheReportsHold)
+{
+    const auto typing = makeUsLayoutTyping(device, lights, [](std::chrono::milliseconds) {});
+    const auto target = typing->focusWindow();
+    ASSERT_TRUE(target);
+    // A combination's or a macro's report holds `modifiers` (and `key`) while a character is typed.
+    auto typeWhileHeld = [&](std::uint8_t modifiers, std::uint8_t key, char16_t unit, std::size_t events) {
+        std::array<std::uint8_t, 65> report{0x40, 9, kVirtualReportKeyboard, modifiers, 0, key};
+        EXPECT_TRUE(device.writeReport(report).written());
+        target->sendChar(unit);
+        report = {0x40, 9, kVirtualReportKeyboard};
+        EXPECT_TRUE(device.writeReport(report).written());
+        return inputEventWords(uinput()->read(2 * events));
+    };
+    struct Case {
+        std::uint8_t modifiers;
+        int modifierKey;
+        char16_t unit;
+        int key;
+    };
+    const Case cases[] = {{0x01, KEY_LEFTCTRL, u'c', KEY_C}, {0x02, KEY_LEFTSHIFT, u'a', KEY_A},
+                          {0x04, KEY_LEFTALT, u'f', KEY_F}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(typeWhileHeld(c.modifiers, 0, c.unit, 6),
+                  keyWords({{c.modifierKey, 1}, {c.modifierKey, 0}, {c.key, 1}, {c.key, 0}, {c.modifierKey, 1},
+                            {c.modifierKey, 0}}))
+            << static_cast<char>(c.unit);
+    }
+    EXPECT_EQ(typeWhileHeld(0x02, 0, u'A', 4),
+              keyWords({{KEY_LEFTSHIFT, 1}, {KEY_A, 1}, {KEY_A, 0}, {KEY_LEFTSHIFT, 0}}));
+    // A key that a report holds is let go for the tap and pressed again after it.
+    EXPECT_EQ(typeWhileHeld(0x01, 0x06, u'c', 10),
+              keyWords({{KEY_LEFTCTRL, 1}, {KEY_C, 1}, {KEY_C, 0}, {KEY_LEFTCTRL, 0}, {KEY_C, 1}, {KEY_C, 0},
+                        {KEY_LEFTCTRL, 1}, {KEY_C, 1}, {KEY_C, 0}, {KEY_LEFTCTRL, 0}}));
+}
+
+TEST_F(VirtualHidOutputTest, WithCapsLockOnTypedTextComesOutAsWritten)
+{
+    const input_event capsLock = inputEvent(EV_LED, LED_CAPSL, 1);
+    ASSERT_TRUE(lights->takeIn(std::span(&capsLock, 1)));
+    const auto typing = makeUsLayoutTyping(device, lights, [](std::chrono::milliseconds) {});
+    const auto target = typing->focusWindow();
+    ASSERT_TRUE(target);
+    for (char16_t unit : std::u16string_view(u"Hello!"))
+        target->sendChar(unit);
+    const Words shiftedE = keyWords({{KEY_LEFTSHIFT, 1}, {KEY_E, 1}, {KEY_E, 0}, {KEY_LEFTSHIFT, 0}});
+    const Words shiftedL = keyWords({{KEY_LEFTSHIFT, 1}, {KEY_L, 1}, {KEY_L, 0}, {KEY_LEFTSHIFT, 0}});
+    const Words shiftedO = keyWords({{KEY_LEFTSHIFT, 1}, {KEY_O, 1}, {KEY_O, 0}, {KEY_LEFTSHIFT, 0}});
+    const Words bang = keyWords({{KEY_LEFTSHIFT, 1}, {KEY_1, 1}, {KEY_1, 0}, {KEY_LEFTSHIFT, 0}});
+    const Words expected = keyWords({{KEY_H, 1}, {KEY_H, 0}}) + shiftedE + shiftedL + shiftedL + shiftedO + bang;
+    EXPECT_EQ(inputEventWords(uinput()->read(expected.size())), expected);
 }
 
 // The key-map controller on the grabbed keyboard: the whole road from a key of the keyboard to the
@@ -232,12 +286,13 @@ protected:
 
     FakeInputDevices devices;
     std::shared_ptr<testsupport::FakeEventDevice> keyboard = devices.plug("/dev/input/event3");
-    std::unique_ptr<DriverLink> link = makeEvdevDriverLink(devices, {{0x0483, 0x5B12}});
+    std::shared_ptr<LockLights> lights = std::make_shared<LockLights>();
+    std::unique_ptr<DriverLink> link = makeEvdevDriverLink(devices, {{0x0483, 0x5B12}}, lights);
     VirtualInputDevice device{devices};
     testsupport::SimulatedHidBus bus;
     std::unique_ptr<testsupport::SimulatedHidController> system = bus.makeController();
     std::unique_ptr<HidController> hid = makeVirtualHidController(*system, device);
-    std::unique_ptr<TextTyping> typing = makeUsLayoutTyping(device, [](std::chrono::milliseconds) {});
+    std::unique_ptr<TextTyping> typing = makeUsLayoutTyping(device, lights, [](std::chrono::milliseconds) {});
     kymontest::KyCtrlHarness harness;
 };
 
@@ -278,6 +333,31 @@ TEST_F(KyCtrlOnLinuxTest, ReportedKeysReachTheControllerAndRemappedKeysTheSystem
 
     harness.ctrl->StopMon();
     EXPECT_FALSE(keyboard->grabbed());
+}
+
+TEST_F(KyCtrlOnLinuxTest, CapsLockLightsTheGrabbedKeyboardAndATextKeyTypesAsWritten)
+{
+    const auto profile = harness.writeProfile(
+        "STORAGE-1.ky", "{7A1B2C3D-0000-4000-8000-000000000001}",
+        kymontest::Json::array({kymontest::keymapJson(8, 0x07, {{"textContent", "Hi"}})})); // D types a text
+    ASSERT_EQ(harness.ctrl->StartMon(profile), 1);
+    ASSERT_TRUE(keyboard->grabbed());
+
+    // Caps Lock goes through the virtual keyboard; the desktop then sets the light on it.
+    keyboard->press(KEY_CAPSLOCK);
+    keyboard->release(KEY_CAPSLOCK);
+    EXPECT_EQ(inputEventWords(remapped()->read(4)), keyWords({{KEY_CAPSLOCK, 1}, {KEY_CAPSLOCK, 0}}));
+    remapped()->setLight(LED_CAPSL, true);
+    ASSERT_TRUE(keyboard->waitForLight(LED_CAPSL, true));
+
+    keyboard->press(KEY_D);
+    EXPECT_EQ(inputEventWords(output()->read(12)),
+              keyWords({{KEY_H, 1}, {KEY_H, 0}, {KEY_LEFTSHIFT, 1}, {KEY_I, 1}, {KEY_I, 0}, {KEY_LEFTSHIFT, 0}}));
+    keyboard->release(KEY_D);
+
+    remapped()->setLight(LED_CAPSL, false);
+    EXPECT_TRUE(keyboard->waitForLight(LED_CAPSL, false));
+    harness.ctrl->StopMon();
 }
 
 } // namespace

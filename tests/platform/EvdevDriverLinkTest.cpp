@@ -318,7 +318,8 @@ constexpr const char* kGrabRefused = "key-mapping link: cannot grab /dev/input/e
 
 TEST_F(EvdevDriverLinkTest, ARefusedGrabIsLoggedOnceAndNotTriedAgainAtEveryKey)
 {
-    link = makeEvdevDriverLink(devices, {kWiredKeyboard}, {std::chrono::hours(1), std::chrono::hours(1)});
+    link = makeEvdevDriverLink(devices, {kWiredKeyboard}, std::make_shared<LockLights>(),
+                               {std::chrono::hours(1), std::chrono::hours(1)});
     keyboard->holdElsewhere(true);
     testsupport::LogCapture log;
     start();
@@ -336,7 +337,8 @@ TEST_F(EvdevDriverLinkTest, ARefusedGrabIsLoggedOnceAndNotTriedAgainAtEveryKey)
 
 TEST_F(EvdevDriverLinkTest, ARefusedGrabIsTriedAgainUntilTheOtherProgramLetsGo)
 {
-    link = makeEvdevDriverLink(devices, {kWiredKeyboard}, {std::chrono::milliseconds(1), std::chrono::milliseconds(4)});
+    link = makeEvdevDriverLink(devices, {kWiredKeyboard}, std::make_shared<LockLights>(),
+                               {std::chrono::milliseconds(1), std::chrono::milliseconds(4)});
     keyboard->holdElsewhere(true);
     testsupport::LogCapture log;
     start();

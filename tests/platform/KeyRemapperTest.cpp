@@ -153,6 +153,18 @@ TEST_F(KeyRemapperTest, ReleasingADeviceOrKeysItNoLongerHolds)
     EXPECT_FALSE(remapper.holdsKeys());
 }
 
+TEST_F(KeyRemapperTest, AKeyRemappedToOneOfTheKeyboardsOwnFunctionsSendsNothing)
+{
+    // 155 to 190 are the keyboard's own functions (156 WIFI_1, not the Clear key of usage 0x9C).
+    for (int code = 155; code <= 190; ++code) {
+        EXPECT_EQ(linuxKeyOfHidUsage(static_cast<std::uint8_t>(code)), 0) << code;
+        const KeymapEntry map[] = {{0x04, kKindRemap, static_cast<std::uint8_t>(code)}};
+        remapper.setKeymap(map);
+        EXPECT_TRUE(key(KEY_A, 1).empty()) << code;
+        EXPECT_TRUE(key(KEY_A, 0).empty()) << code;
+    }
+}
+
 TEST(HidUsageKeys, KeyboardAndConsumerUsages)
 {
     EXPECT_EQ(linuxKeyOfHidUsage(0x04), KEY_A);

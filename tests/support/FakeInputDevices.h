@@ -2,8 +2,9 @@
 // Input devices on pipes, for tests of the Linux backends: a keyboard's event device is a pipe the
 // test writes `struct input_event` records into (closing it unplugs the device), and every virtual
 // device made through uinput is a pipe the test reads the written events from. The test also sees
-// whether a device is grabbed, sets the keys the kernel would report as held, and makes opening,
-// creating and writing fail.
+// whether a device is grabbed, sets the keys the kernel would report as held, sets lights on a virtual
+// device as the desktop does and sees the lights set on a keyboard, and makes opening, creating and
+// writing fail.
 
 #include "inputDevices.h"
 
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -138,6 +140,14 @@ public:
         return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return grabbed_ == wanted; });
     }
 
+    // Whether the program has set the light `led` (EV_LED) on; false after a generous limit when it
+    // does not become `wanted`.
+    bool waitForLight(std::uint16_t led, bool wanted) const
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return lights_.test(led) == wanted; });
+    }
+
     // What the backend opens: a reader of the pipe.
     std::unique_ptr<platform::EventDevice> open()
     {
@@ -157,6 +167,7 @@ private:
             std::lock_guard lock(device_.mutex_);
             return device_.keysDown_;
         }
+        bool write(std::span<const input_event> events) override { return device_.takeWritten(events); }
 
     private:
         FakeEventDevice& device_;
@@ -182,6 +193,18 @@ private:
         return true;
     }
 
+    bool takeWritten(std::span<const input_event> events)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            for (const input_event& event : events)
+                if (event.type == EV_LED && event.code < LED_CNT)
+                    lights_.set(event.code, event.value != 0);
+        }
+        changed_.notify_all();
+        return true;
+    }
+
     EventPipe pipe_;
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
@@ -190,6 +213,7 @@ private:
     int grabCount_ = 0;
     int grabAttempts_ = 0;
     platform::KeyState keysDown_;
+    std::bitset<LED_CNT> lights_;
 };
 
 // The test's side of one virtual device made through uinput.
@@ -267,6 +291,14 @@ public:
         return destroyed_;
     }
 
+    // The desktop sets the light `led` on the device, as it does on every keyboard of the seat.
+    void setLight(std::uint16_t led, bool on)
+    {
+        const input_event event = platform::inputEvent(EV_LED, led, on ? 1 : 0);
+        if (::write(feedback_.writeEnd(), &event, sizeof event) != static_cast<ssize_t>(sizeof event))
+            throw std::runtime_error("writing to the fake virtual device's feedback");
+    }
+
     std::unique_ptr<platform::EventSink> makeSink() { return std::make_unique<Sink>(*this); }
 
 private:
@@ -279,6 +311,14 @@ private:
             device_.destroyed_ = true;
         }
         bool write(std::span<const input_event> events) override { return device_.write(events); }
+        int feedbackFd() const override { return device_.feedback_.readEnd(); }
+        bool readFeedback(std::vector<input_event>& events) override
+        {
+            input_event event;
+            while (::read(device_.feedback_.readEnd(), &event, sizeof event) == static_cast<ssize_t>(sizeof event))
+                events.push_back(event);
+            return true;
+        }
 
     private:
         FakeVirtualDevice& device_;
@@ -306,6 +346,7 @@ private:
     }
 
     EventPipe pipe_;
+    EventPipe feedback_; // what the desktop sends the device
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     bool holding_ = false;
