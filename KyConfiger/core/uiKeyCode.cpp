@@ -311,3 +311,20 @@ QString KeyDescriptionOfVirtualKey(int vkCode, int extended)
     const TKeyboardInfoTable* row = rowOfVirtualKey(vkCode, extended);
     return row ? row->KeyDescription : QString();
 }
+
+int KeypadKeyOfVirtualKey(int vkCode, int extended)
+{
+    constexpr int VK_CLEAR = 12, VK_INSERT = 45, VK_DELETE = 46, VK_NUMPAD0 = 96, VK_NUMPAD5 = 101, VK_DECIMAL = 110;
+    if (extended != 0)
+        return vkCode;
+    switch (vkCode) {
+    case VK_CLEAR:
+        return VK_NUMPAD5;
+    case VK_INSERT:
+        return VK_NUMPAD0;
+    case VK_DELETE:
+        return VK_DECIMAL;
+    default:
+        return vkCode;
+    }
+}

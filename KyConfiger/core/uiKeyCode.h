@@ -50,6 +50,14 @@ int KeyboardHidCodeOfVirtualKey(int vkCode, int extended);
 // The description of that key's row; empty for a code outside 0..254.
 QString KeyDescriptionOfVirtualKey(int vkCode, int extended);
 
+// The virtual key that a key taken into a macro step (by the recorder or the step editor's key box)
+// stands for. With NumLock off, keypad 5, 0 and . come as Clear, Insert and Delete without the
+// extended flag, as on Windows. The table names those codes after other keys (Clear is the keyboard's
+// own WIFI_1 code; Insert and Delete stand for the keys of the navigation block), so they are taken as
+// the keypad keys they are, as the table already does for the other keypad keys with NumLock off.
+// Any other key, and the navigation block's own Insert and Delete (extended), stay as they are.
+int KeypadKeyOfVirtualKey(int vkCode, int extended);
+
 // Builds both tables (the look-ups call it whenever the main table is empty).
 void BuildKeyTables();
 // Frees both tables; the next look-up builds them again.

@@ -34,27 +34,6 @@ bool IsModifierKey(uint32_t vkCode)
     return vkCode == 91 || vkCode == 92 || (vkCode >= 160 && vkCode <= 165);
 }
 
-// With NumLock off, keypad 5, 0 and . come as Clear, Insert and Delete without the extended flag, as
-// on Windows. The key-code table names those codes after other keys (Clear is the keyboard's own
-// WIFI_1 code; Insert and Delete stand for the keys of the navigation block), so they are taken as the
-// keypad keys they are, as the table already does for the other keypad keys with NumLock off.
-int RecordedVirtualKeyOf(int vkCode, int extended)
-{
-    constexpr int VK_CLEAR = 12, VK_INSERT = 45, VK_DELETE = 46, VK_NUMPAD0 = 96, VK_NUMPAD5 = 101, VK_DECIMAL = 110;
-    if (extended != 0)
-        return vkCode;
-    switch (vkCode) {
-    case VK_CLEAR:
-        return VK_NUMPAD5;
-    case VK_INSERT:
-        return VK_NUMPAD0;
-    case VK_DELETE:
-        return VK_DECIMAL;
-    default:
-        return vkCode;
-    }
-}
-
 uint16_t Low16(int32_t value)
 {
     return static_cast<uint16_t>(value & 0xFFFF);
@@ -290,7 +269,7 @@ void TuiHook::RecordMacroKeyExProc(int32_t, const KyKeyboardHookEvent& key, bool
         entry.nKeyValueExtended = static_cast<uint16_t>(extended);
         AddMacroKeyEntry(entry);
         const int vk = static_cast<int>(key.vkCode);
-        const int recordedVk = RecordedVirtualKeyOf(vk, extended);
+        const int recordedVk = KeypadKeyOfVirtualKey(vk, extended);
         OnRecordKeyboardMacroKeyEx(1, HidCodeOfVirtualKey(recordedVk, extended), vk, entry.nKeyState, extended,
                                    static_cast<double>(key.time), FTotalMacroTime,
                                    KeyDescriptionOfVirtualKey(recordedVk, extended), StateText(down), FMacroKeyList);

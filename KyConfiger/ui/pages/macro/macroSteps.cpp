@@ -113,7 +113,7 @@ void TFrameMacro::EDRECKEYNAMEKeyUp(int vkCode, int extended)
     // The key box is the one editor that also works while the list is being refilled.
     if (FSelectMacroId.isEmpty() || FSelectMacroItemIndex < 0 || !Library())
         return;
-    const int hidCode = KeyboardHidCodeOfVirtualKey(vkCode, extended);
+    const int hidCode = KeyboardHidCodeOfVirtualKey(KeypadKeyOfVirtualKey(vkCode, extended), extended);
     if (hidCode == 0)
         return; // no key a macro can play
     Library()->MacroChangeMacroItemKeyName(FSelectMacroId, FSelectMacroItemIndex, hidCode);

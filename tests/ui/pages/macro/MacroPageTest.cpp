@@ -1,6 +1,7 @@
 // The macro page in a main window, on a real macro library in a private data folder, recording through
 // the simulated hook library: recording, the macro commands, step editing, and how the main window's
 // return button and the keyboard's removal end a recording.
+#include "KeypadKeys.h"
 #include "MacroSteps.h"
 #include "SimulatedHookLibrary.h"
 #include "app/MainWindowFixture.h"
@@ -503,6 +504,30 @@ TEST_F(MacroPageTest, StepEditsAnnounceContentChangesOnly)
     EXPECT_TRUE(stepsOf(id).empty());
     EXPECT_FALSE(page->RECPROP->isVisibleTo(page));
     EXPECT_EQ(notifications(), 0);
+}
+
+TEST_F(MacroPageTest, TheKeyBoxTakesKeypadKeysAsKeypadKeysWithNumLockOnAndOff)
+{
+    const QString id = addMacro(QStringLiteral("M"), {key(HID_A, 1), key(HID_A, 0)});
+    page->ONRECITEMSEL(0);
+    // The codes of the press and its release after a key is released in the box, starting from A each
+    // time so that an ignored key shows as A.
+    const auto keyBoxCodesOf = [&](int qtKey, int evdev, Qt::KeyboardModifiers modifiers) {
+        library().MacroChangeMacroItemKeyName(id, 0, HID_A);
+        QKeyEvent press(QEvent::KeyPress, qtKey, modifiers, evdev + 8, 0, 0);
+        QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers, evdev + 8, 0, 0);
+        QCoreApplication::sendEvent(page->EDRECKEYNAME, &press);
+        QCoreApplication::sendEvent(page->EDRECKEYNAME, &release);
+        const std::vector<TMACROITEM> steps = stepsOf(id);
+        return std::vector{steps.at(0).code, steps.at(1).code};
+    };
+    for (const auto& c : testsupport::kKeypadKeys)
+        for (const int qtKey : {c.numLockOn, c.numLockOff})
+            EXPECT_EQ(keyBoxCodesOf(qtKey, c.evdev, Qt::KeypadModifier), (std::vector{c.hidCode, c.hidCode}))
+                << "evdev " << c.evdev << " Qt key " << std::hex << qtKey;
+    for (const auto& [evdev, qtKey, hidCode] : testsupport::kNavigationInsertDelete)
+        EXPECT_EQ(keyBoxCodesOf(qtKey, evdev, Qt::NoModifier), (std::vector{hidCode, hidCode}))
+            << "evdev " << evdev;
 }
 
 TEST_F(MacroPageTest, BothLanguagesCaptionThePage)

@@ -2,6 +2,7 @@
 // events handed to a window as the window system does: native scan codes become Windows virtual
 // keys, swallowed events reach no widget, and a disabled hook calls nothing.
 #include "hook/uiHook.h"
+#include "KeypadKeys.h"
 #include "hookLibrary.h"
 #include "uiKeyCode.h"
 
@@ -16,7 +17,6 @@
 #include <linux/input-event-codes.h>
 
 #include <memory>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -236,23 +236,8 @@ TEST_F(UiHookLibrary, KeypadKeysAreRecordedAsKeypadKeysWithNumLockOnAndOff)
 {
     MacroRecorder recorder;
     ASSERT_TRUE(recorder.component.DLLLoaded());
-    // Qt's key for each keypad key with NumLock on and off; the keypad modifier comes with both.
-    const struct {
-        int evdev;
-        int numLockOn, numLockOff;
-        int hidCode;
-    } cases[] = {
-        {KEY_KP0, Qt::Key_0, Qt::Key_Insert, 98},      {KEY_KP1, Qt::Key_1, Qt::Key_End, 89},
-        {KEY_KP2, Qt::Key_2, Qt::Key_Down, 90},        {KEY_KP3, Qt::Key_3, Qt::Key_PageDown, 91},
-        {KEY_KP4, Qt::Key_4, Qt::Key_Left, 92},        {KEY_KP5, Qt::Key_5, Qt::Key_Clear, 93},
-        {KEY_KP6, Qt::Key_6, Qt::Key_Right, 94},       {KEY_KP7, Qt::Key_7, Qt::Key_Home, 95},
-        {KEY_KP8, Qt::Key_8, Qt::Key_Up, 96},          {KEY_KP9, Qt::Key_9, Qt::Key_PageUp, 97},
-        {KEY_KPDOT, Qt::Key_Period, Qt::Key_Delete, 99}, {KEY_KPSLASH, Qt::Key_Slash, Qt::Key_Slash, 84},
-        {KEY_KPASTERISK, Qt::Key_Asterisk, Qt::Key_Asterisk, 85}, {KEY_KPMINUS, Qt::Key_Minus, Qt::Key_Minus, 86},
-        {KEY_KPPLUS, Qt::Key_Plus, Qt::Key_Plus, 87},  {KEY_KPENTER, Qt::Key_Enter, Qt::Key_Enter, 88},
-    };
     quint64 time = 100;
-    for (const auto& c : cases) {
+    for (const auto& c : testsupport::kKeypadKeys) {
         for (const int qtKey : {c.numLockOn, c.numLockOff}) {
             SCOPED_TRACE(testing::Message() << "evdev " << c.evdev << " Qt key " << std::hex << qtKey);
             recorder.recorded.clear();
@@ -263,8 +248,7 @@ TEST_F(UiHookLibrary, KeypadKeysAreRecordedAsKeypadKeysWithNumLockOnAndOff)
         }
     }
     // The navigation block's own Insert and Delete stay what they are.
-    for (const auto& [qtKey, evdev, hidCode] :
-         {std::tuple{Qt::Key_Insert, KEY_INSERT, 73}, std::tuple{Qt::Key_Delete, KEY_DELETE, 76}}) {
+    for (const auto& [evdev, qtKey, hidCode] : testsupport::kNavigationInsertDelete) {
         recorder.recorded.clear();
         sendKey(QEvent::KeyPress, qtKey, evdev, Qt::NoModifier, QString(), false, time);
         sendKey(QEvent::KeyRelease, qtKey, evdev, Qt::NoModifier, QString(), false, time + 20);
