@@ -180,6 +180,11 @@ void TuiHook::DisableMouse()
     ++FMouseGeneration;
 }
 
+int TuiHook::CallbacksWaiting() const
+{
+    return FHandOver ? FHandOver->CallersWaiting() : 0;
+}
+
 void TuiHook::RunCallback(void* owner, std::atomic<uint32_t> TuiHook::*generation, int32_t* swallow,
                           const std::function<void(TuiHook&, uint32_t, bool&)>& dispatch)
 {

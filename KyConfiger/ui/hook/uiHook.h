@@ -94,6 +94,8 @@ public:
     // Replaces how a missing library is reported (a message box unless replaced); returns the
     // previous way. For tests.
     static TShowHookError SetShowHookError(TShowHookError show);
+    // How many of the library's callbacks wait for the main thread to take their event. For tests.
+    int CallbacksWaiting() const;
 
     TOnRecordKeyboardSingleKey OnRecordKeyboardSingleKey;
     TOnRecordKeyboardComboKey OnRecordKeyboardComboKey;

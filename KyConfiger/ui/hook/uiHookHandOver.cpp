@@ -44,6 +44,12 @@ void THookHandOver::Close()
     FChanged.wait(lock, [this] { return FCallersInside == 0; });
 }
 
+int THookHandOver::CallersWaiting()
+{
+    std::lock_guard lock(FLock);
+    return FCallersInside;
+}
+
 void THookHandOver::DataEventThreadProc()
 {
     for (;;) {

@@ -33,6 +33,9 @@ public:
     // run) and returns once no caller is inside Run any more.
     void Close();
 
+    // How many callers wait inside Run for the main thread.
+    int CallersWaiting();
+
 private:
     struct TPendingBlock {
         const std::function<void()>* call;

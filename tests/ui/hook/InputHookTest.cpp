@@ -337,21 +337,22 @@ TEST_F(ExRecorder, StopHandsOverTheListThenEmptiesItAndLetsKeysThrough)
     EXPECT_EQ(StopAndTakeEntries(), (std::vector<Entry>{KeyDown(VK_B)}));
 }
 
-// Posts a key and returns once the library's thread is inside the callback, which then waits for
-// the main thread (this one, not processing events).
-int PostAndWaitInCallback(uint32_t vk, uint32_t time)
+// Posts a key and returns once the library's thread is inside the component's callback and waits
+// there for the main thread (this one, not processing events): from then on the key is on its way.
+int PostAndWaitInCallback(const TuiHook& hook, uint32_t vk, uint32_t time)
 {
     const int sequence = SimHook_PostKeyboard(0, KY_WM_KEYDOWN, KeyEvent(vk, true, time));
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (SimHook_CallbacksRunning() == 0 && std::chrono::steady_clock::now() < limit)
+    while (hook.CallbacksWaiting() == 0 && std::chrono::steady_clock::now() < limit)
         std::this_thread::yield();
     EXPECT_EQ(SimHook_CallbacksRunning(), 1);
+    EXPECT_EQ(hook.CallbacksWaiting(), 1);
     return sequence;
 }
 
 TEST_F(ExRecorder, AKeyStillOnItsWayWhenTheRecordingRestartsIsPassedOn)
 {
-    const int sequence = PostAndWaitInCallback(VK_A, 100);
+    const int sequence = PostAndWaitInCallback(*hook, VK_A, 100);
     hook->StopRecordKeyboardMacroKeyEx();
     hook->RecordKeyboardMacroKeyEx();
     EXPECT_FALSE(Deliver(sequence));
@@ -362,7 +363,7 @@ TEST_F(ExRecorder, AKeyStillOnItsWayWhenTheRecordingRestartsIsPassedOn)
 
 TEST_F(ExRecorder, DestroyLetsACallbackWaitingForTheMainThreadGo)
 {
-    const int sequence = PostAndWaitInCallback(VK_A, 100);
+    const int sequence = PostAndWaitInCallback(*hook, VK_A, 100);
     hook.reset();
     EXPECT_FALSE(Deliver(sequence));
     EXPECT_TRUE(events.empty());
