@@ -31,11 +31,14 @@ int main()
     // The lock state the desktop sets on the virtual keyboard: passed on to the grabbed keyboard, and
     // typed text takes Caps Lock into account.
     const auto lockLights = std::make_shared<platform::LockLights>();
-    const std::unique_ptr<platform::DriverLink> driver =
+    const std::unique_ptr<platform::PassThroughDriverLink> driver =
         platform::makeEvdevDriverLink(*inputDevices, keyboardUsbIds(), lockLights);
     const std::unique_ptr<platform::HidController> systemHid = platform::createHidapiController();
     const std::unique_ptr<platform::HidController> hid = platform::makeVirtualHidController(*systemHid, virtualDevice);
-    const std::unique_ptr<platform::TextTyping> typing = platform::makeUsLayoutTyping(virtualDevice, lockLights);
+    // A typed text lets go of the modifiers the user holds on the grabbed keyboard, which its virtual
+    // keyboard holds for the whole seat.
+    const std::unique_ptr<platform::TextTyping> typing =
+        platform::makeUsLayoutTyping(virtualDevice, lockLights, *driver);
     MonProgramParts parts{usbDevices, *deviceNotifier,
                           [&]() -> std::unique_ptr<IMonController> {
                               return std::make_unique<KyCtrlMonController>(KyCtrlSystem{*driver, *hid, *typing});

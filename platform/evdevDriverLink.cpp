@@ -1,6 +1,7 @@
 #include "evdevDriverLink.h"
 
 #include "debugLog.h"
+#include "hidUsageKeys.h"
 #include "keyRemapper.h"
 #include "pendingDriverRequests.h"
 #include "retryBackoff.h"
@@ -52,6 +53,23 @@ bool isWellFormedKeyEvent(const input_event& event)
     return event.type != EV_KEY || (event.code < KEY_CNT && event.value >= 0 && event.value <= 2);
 }
 
+// Takes the events of modifier keys out of `events`, and the SYN_REPORTs left with nothing to close.
+void dropModifierEvents(std::vector<input_event>& events)
+{
+    std::vector<input_event> kept;
+    bool open = false; // a kept event waits for its SYN_REPORT
+    for (const input_event& event : events) {
+        if (event.type == EV_KEY && isModifierKey(event.code))
+            continue;
+        const bool report = event.type == EV_SYN && event.code == SYN_REPORT;
+        if (report && !open)
+            continue;
+        open = !report;
+        kept.push_back(event);
+    }
+    events = std::move(kept);
+}
+
 // One event device of the keyboard, open.
 struct OpenKeyboard {
     explicit OpenKeyboard(RetryDelays grabRetryDelays) : grabRetry(grabRetryDelays) {}
@@ -86,7 +104,7 @@ private:
     bool closed_ = false; // guarded by the link's mutex
 };
 
-class EvdevDriverLink : public DriverLink {
+class EvdevDriverLink : public PassThroughDriverLink {
 public:
     EvdevDriverLink(InputDeviceOpener& opener, std::vector<UsbDeviceId> keyboards, std::shared_ptr<LockLights> lights,
                     RetryDelays grabRetryDelays)
@@ -178,7 +196,56 @@ public:
         pending_.cancel(&handle);
     }
 
+    // Under the lock, so that no key event of the reader comes between the modifiers' state and what
+    // the virtual keyboard is sent.
+    bool suspend() override
+    {
+        std::lock_guard lock(mutex_);
+        return ++modifierSuspensions_ == 1 && sendHeldModifiersLocked(0);
+    }
+
+    void resume() override
+    {
+        std::lock_guard lock(mutex_);
+        if (modifierSuspensions_ == 0) {
+            debugLog("key-mapping link: modifiers resumed that were not suspended");
+            return;
+        }
+        if (--modifierSuspensions_ == 0)
+            sendHeldModifiersLocked(1);
+    }
+
 private:
+    // --- the virtual keyboard ---
+
+    // Sends key events on; while modifiers are suspended, theirs are held back. False when the virtual
+    // keyboard takes them no more.
+    bool sendLocked(std::vector<input_event>& out)
+    {
+        if (modifierSuspensions_ > 0)
+            dropModifierEvents(out);
+        return out.empty() || (sink_ && sink_->write(out));
+    }
+
+    // Sends `value` (0 up, 1 down) for each modifier that the held keys send; true when one was sent.
+    bool sendHeldModifiersLocked(std::int32_t value)
+    {
+        std::vector<input_event> events;
+        for (std::uint16_t code : remapper_.keysSent()) {
+            if (isModifierKey(code)) {
+                events.push_back(inputEvent(EV_KEY, code, value));
+                events.push_back(inputEvent(EV_SYN, SYN_REPORT, 0));
+            }
+        }
+        if (events.empty() || !sink_)
+            return false;
+        if (sink_->write(events))
+            return true;
+        debugLog("key-mapping link: cannot %s the held modifiers: %s", value != 0 ? "press again" : "let go of",
+                 std::strerror(errno));
+        return false;
+    }
+
     // --- devices ---
 
     bool ensureSinkLocked(int* status)
@@ -293,7 +360,7 @@ private:
     {
         std::vector<input_event> out;
         remapper_.releaseAll(out);
-        if (!out.empty() && !(sink_ && sink_->write(out)))
+        if (!sendLocked(out))
             debugLog("key-mapping link: cannot send the releases of held keys: %s", std::strerror(errno));
         for (const auto& keyboard : devices_)
             if (keyboard->grabbed)
@@ -415,7 +482,7 @@ private:
         retryGrabsLocked();
         if (fds.back().revents != 0 && sink_)
             relayLockLightsLocked();
-        if (!out.empty() && !(sink_ && sink_->write(out)))
+        if (!sendLocked(out))
             throw std::system_error(errno, std::generic_category(), "sending keys to the virtual keyboard");
         publishReportedKeysLocked();
         return true;
@@ -542,6 +609,7 @@ private:
     bool readerFailed_ = false;
     bool readerRunning_ = false;
     bool stopping_ = false;
+    int modifierSuspensions_ = 0; // texts being typed elsewhere (HeldModifiers)
     KeyEvent lastReported_;
     std::uint32_t eventCounter_ = 0;
     std::deque<KeyEventBytes> readyEvents_;
@@ -571,8 +639,10 @@ void EvdevHandle::close()
 
 } // namespace
 
-std::unique_ptr<DriverLink> makeEvdevDriverLink(InputDeviceOpener& opener, std::vector<UsbDeviceId> keyboards,
-                                                std::shared_ptr<LockLights> lights, RetryDelays grabRetryDelays)
+std::unique_ptr<PassThroughDriverLink> makeEvdevDriverLink(InputDeviceOpener& opener,
+                                                          std::vector<UsbDeviceId> keyboards,
+                                                          std::shared_ptr<LockLights> lights,
+                                                          RetryDelays grabRetryDelays)
 {
     return std::make_unique<EvdevDriverLink>(opener, std::move(keyboards), std::move(lights), grabRetryDelays);
 }

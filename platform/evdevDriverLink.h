@@ -20,8 +20,12 @@
 //   failure, event reads fail with kDriverDeviceFailure until the next IOCTL_SET_KEYMAP.
 // - The lock lights the desktop sets on the virtual keyboard are taken into `lights` and passed on to the
 //   grabbed devices, whose own lights the desktop no longer keeps in step.
+// - The modifiers the virtual keyboard holds for the user are let go while a text is typed on another
+//   device (HeldModifiers): their events are held back until the last text ends, and the modifiers still
+//   held then are pressed again. Other keys are left alone.
 
 #include "driverLink.h"
+#include "heldModifiers.h"
 #include "inputDevices.h"
 #include "lockLights.h"
 #include "retryBackoff.h"
@@ -34,8 +38,11 @@ namespace platform {
 
 inline constexpr RetryDelays kGrabRetryDelays{std::chrono::milliseconds(250), std::chrono::seconds(2)};
 
+// The link, and the modifiers that its virtual keyboard holds for the user.
+class PassThroughDriverLink : public DriverLink, public HeldModifiers {};
+
 // `opener` must outlive the link. `keyboards` are the USB ids of the keyboards to grab.
-std::unique_ptr<DriverLink> makeEvdevDriverLink(InputDeviceOpener& opener, std::vector<UsbDeviceId> keyboards,
+std::unique_ptr<PassThroughDriverLink> makeEvdevDriverLink(InputDeviceOpener& opener, std::vector<UsbDeviceId> keyboards,
                                                 std::shared_ptr<LockLights> lights = std::make_shared<LockLights>(),
                                                 RetryDelays grabRetryDelays = kGrabRetryDelays);
 

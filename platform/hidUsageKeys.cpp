@@ -105,4 +105,9 @@ int linuxKeyOfModifierBit(int bit)
     return bit >= 0 && bit < 8 ? kModifierKeys[bit] : 0;
 }
 
+bool isModifierKey(int keyCode)
+{
+    return std::find(std::begin(kModifierKeys), std::end(kModifierKeys), keyCode) != std::end(kModifierKeys);
+}
+
 } // namespace platform

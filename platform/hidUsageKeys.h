@@ -24,4 +24,7 @@ int linuxKeyOfConsumerUsage(std::uint16_t usage);
 // then the right ones.
 int linuxKeyOfModifierBit(int bit);
 
+// Whether a key code is one of the eight modifier keys (Ctrl, Shift, Alt, GUI, left and right).
+bool isModifierKey(int keyCode);
+
 } // namespace platform

@@ -141,6 +141,15 @@ void KeyRemapper::releaseAll(std::vector<input_event>& out)
         release(held_.begin(), out);
 }
 
+std::vector<std::uint16_t> KeyRemapper::keysSent() const
+{
+    std::vector<std::uint16_t> keys;
+    for (const HeldKey& key : held_)
+        if (key.action == Action::Pass && std::find(keys.begin(), keys.end(), key.sentCode) == keys.end())
+            keys.push_back(key.sentCode);
+    return keys;
+}
+
 KeyEvent KeyRemapper::reportedKeys() const
 {
     KeyEvent event;

@@ -35,6 +35,8 @@ public:
     KeyEvent reportedKeys() const;
 
     bool holdsKeys() const { return !held_.empty(); }
+    // The keys it holds down on the virtual keyboard, first pressed first, each once.
+    std::vector<std::uint16_t> keysSent() const;
 
 private:
     enum class Action { Pass, Drop, Report };

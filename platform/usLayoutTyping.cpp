@@ -39,11 +39,18 @@ constexpr CharacterKey kUsLayout[] = {
 
 class UsLayoutTarget : public TextTarget {
 public:
-    UsLayoutTarget(VirtualInputDevice& device, const LockLights& lights, const TypingPause& pause,
-                   std::chrono::milliseconds pace)
-        : device_(device), lights_(lights), pause_(pause), pace_(pace)
+    UsLayoutTarget(VirtualInputDevice& device, const LockLights& lights, HeldModifiers& otherKeyboard,
+                   const TypingPause& pause, std::chrono::milliseconds pace)
+        : device_(device), lights_(lights), otherKeyboard_(otherKeyboard), pause_(pause), pace_(pace)
     {
     }
+    ~UsLayoutTarget() override
+    {
+        if (suspended_)
+            otherKeyboard_.resume();
+    }
+    UsLayoutTarget(const UsLayoutTarget&) = delete;
+    UsLayoutTarget& operator=(const UsLayoutTarget&) = delete;
 
     void sendChar(char16_t unit) override
     {
@@ -68,6 +75,12 @@ public:
 private:
     void tap(std::uint16_t code, bool shifted)
     {
+        // The other keyboard's modifiers stay up from the first key to the end of the text.
+        if (!suspended_) {
+            suspended_ = true;
+            if (otherKeyboard_.suspend())
+                pause_(pace_);
+        }
         if (!device_.tapKey(code, shifted))
             debugLog("text typing: key %u was not sent", static_cast<unsigned>(code));
         pause_(pace_);
@@ -75,15 +88,18 @@ private:
 
     VirtualInputDevice& device_;
     const LockLights& lights_;
+    HeldModifiers& otherKeyboard_;
     const TypingPause& pause_;
     const std::chrono::milliseconds pace_;
+    bool suspended_ = false;
 };
 
 class UsLayoutTyping : public TextTyping {
 public:
-    UsLayoutTyping(VirtualInputDevice& device, std::shared_ptr<const LockLights> lights, TypingPause pause,
-                   std::chrono::milliseconds pace)
-        : device_(device), lights_(std::move(lights)), pause_(std::move(pause)), pace_(pace)
+    UsLayoutTyping(VirtualInputDevice& device, std::shared_ptr<const LockLights> lights, HeldModifiers& otherKeyboard,
+                   TypingPause pause, std::chrono::milliseconds pace)
+        : device_(device), lights_(std::move(lights)), otherKeyboard_(otherKeyboard), pause_(std::move(pause)),
+          pace_(pace)
     {
         if (!pause_)
             pause_ = [](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); };
@@ -94,12 +110,13 @@ public:
         int error = 0;
         if (!device_.open(&error))
             return nullptr; // without the device nothing can be typed; the device logged why
-        return std::make_unique<UsLayoutTarget>(device_, *lights_, pause_, pace_);
+        return std::make_unique<UsLayoutTarget>(device_, *lights_, otherKeyboard_, pause_, pace_);
     }
 
 private:
     VirtualInputDevice& device_;
     const std::shared_ptr<const LockLights> lights_;
+    HeldModifiers& otherKeyboard_;
     TypingPause pause_;
     const std::chrono::milliseconds pace_;
 };
@@ -119,9 +136,16 @@ std::optional<LayoutKey> usLayoutKeyOf(char16_t unit)
 }
 
 std::unique_ptr<TextTyping> makeUsLayoutTyping(VirtualInputDevice& device, std::shared_ptr<const LockLights> lights,
+                                               HeldModifiers& otherKeyboard, TypingPause pause,
+                                               std::chrono::milliseconds pace)
+{
+    return std::make_unique<UsLayoutTyping>(device, std::move(lights), otherKeyboard, std::move(pause), pace);
+}
+
+std::unique_ptr<TextTyping> makeUsLayoutTyping(VirtualInputDevice& device, std::shared_ptr<const LockLights> lights,
                                                TypingPause pause, std::chrono::milliseconds pace)
 {
-    return std::make_unique<UsLayoutTyping>(device, std::move(lights), std::move(pause), pace);
+    return makeUsLayoutTyping(device, std::move(lights), noHeldModifiers(), std::move(pause), pace);
 }
 
 } // namespace platform

@@ -29,11 +29,6 @@ void addKey(std::vector<input_event>& out, std::uint16_t code, std::int32_t valu
     out.push_back(inputEvent(EV_SYN, SYN_REPORT, 0));
 }
 
-bool isModifierKey(std::uint16_t code)
-{
-    return hidUsageOfLinuxKey(code) >= 0xE0;
-}
-
 HidWriteResult written()
 {
     return {HidWriteStatus::Written, 0};

@@ -37,7 +37,7 @@ TEST(KymonOnLinux, SigtermGivesTheKeyboardBackAndReleasesHeldKeys)
     const auto lockLights = std::make_shared<platform::LockLights>();
     const auto driver = platform::makeEvdevDriverLink(inputDevices, keyboardUsbIds(), lockLights);
     const auto hid = platform::makeVirtualHidController(*harness.hid, virtualDevice);
-    const auto typing = platform::makeUsLayoutTyping(virtualDevice, lockLights);
+    const auto typing = platform::makeUsLayoutTyping(virtualDevice, lockLights, *driver);
     testsupport::SimulatedDevices usb;
     usb.plug(montest::kWiredKeyboard);
     MonProgramParts parts{usb, usb,

@@ -271,6 +271,46 @@ TEST_F(VirtualHidOutputTest, WithCapsLockOnTypedTextComesOutAsWritten)
     EXPECT_EQ(inputEventWords(uinput()->read(expected.size())), expected);
 }
 
+// Stands for the keyboard that passes the user's keys on.
+class RecordingHeldModifiers : public HeldModifiers {
+public:
+    explicit RecordingHeldModifiers(std::vector<std::string>& log) : log_(log) {}
+    bool suspend() override
+    {
+        log_.push_back("suspend");
+        return true;
+    }
+    void resume() override { log_.push_back("resume"); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+TEST_F(VirtualHidOutputTest, TheOtherKeyboardsModifiersAreLetGoFromTheFirstKeyToTheEndOfTheText)
+{
+    std::vector<std::string> log;
+    RecordingHeldModifiers otherKeyboard(log);
+    const auto typing =
+        makeUsLayoutTyping(device, lights, otherKeyboard, [&](std::chrono::milliseconds) { log.push_back("pause"); });
+    // Nothing typed, nothing let go.
+    for (const std::u16string_view text : {u"", u"\u00e9"}) {
+        auto target = typing->focusWindow();
+        ASSERT_TRUE(target);
+        for (char16_t unit : text)
+            target->sendChar(unit);
+    }
+    EXPECT_TRUE(log.empty());
+    {
+        auto target = typing->focusWindow();
+        ASSERT_TRUE(target);
+        target->sendChar(u'a');
+        target->postKeyDown(13);
+        EXPECT_EQ(log, (Words{"suspend", "pause", "pause", "pause"}));
+    }
+    EXPECT_EQ(log.back(), "resume");
+    EXPECT_EQ(inputEventWords(uinput()->read(8)), keyWords({{KEY_A, 1}, {KEY_A, 0}, {KEY_ENTER, 1}, {KEY_ENTER, 0}}));
+}
+
 // The key-map controller on the grabbed keyboard: the whole road from a key of the keyboard to the
 // events of the two virtual devices.
 class KyCtrlOnLinuxTest : public ::testing::Test {
@@ -287,12 +327,12 @@ protected:
     FakeInputDevices devices;
     std::shared_ptr<testsupport::FakeEventDevice> keyboard = devices.plug("/dev/input/event3");
     std::shared_ptr<LockLights> lights = std::make_shared<LockLights>();
-    std::unique_ptr<DriverLink> link = makeEvdevDriverLink(devices, {{0x0483, 0x5B12}}, lights);
+    std::unique_ptr<PassThroughDriverLink> link = makeEvdevDriverLink(devices, {{0x0483, 0x5B12}}, lights);
     VirtualInputDevice device{devices};
     testsupport::SimulatedHidBus bus;
     std::unique_ptr<testsupport::SimulatedHidController> system = bus.makeController();
     std::unique_ptr<HidController> hid = makeVirtualHidController(*system, device);
-    std::unique_ptr<TextTyping> typing = makeUsLayoutTyping(device, lights, [](std::chrono::milliseconds) {});
+    std::unique_ptr<TextTyping> typing = makeUsLayoutTyping(device, lights, *link, [](std::chrono::milliseconds) {});
     kymontest::KyCtrlHarness harness;
 };
 
@@ -333,6 +373,33 @@ TEST_F(KyCtrlOnLinuxTest, ReportedKeysReachTheControllerAndRemappedKeysTheSystem
 
     harness.ctrl->StopMon();
     EXPECT_FALSE(keyboard->grabbed());
+}
+
+TEST_F(KyCtrlOnLinuxTest, ATextTypedWhileTheUserHoldsCtrlComesOutAsWritten)
+{
+    const auto profile = harness.writeProfile(
+        "STORAGE-1.ky", "{7A1B2C3D-0000-4000-8000-000000000001}",
+        kymontest::Json::array({kymontest::keymapJson(8, 0x07, {{"textContent", "c"}})})); // D types a text
+    ASSERT_EQ(harness.ctrl->StartMon(profile), 1);
+    ASSERT_TRUE(keyboard->grabbed());
+    keyboard->press(KEY_LEFTCTRL);
+    EXPECT_EQ(inputEventWords(remapped()->read(2)), keyWords({{KEY_LEFTCTRL, 1}}));
+
+    // The typist is stopped at the c: by then Ctrl has gone up on the virtual keyboard, and only then.
+    output()->holdWrites();
+    keyboard->press(KEY_D);
+    ASSERT_TRUE(output()->waitForHeldWriter());
+    EXPECT_EQ(inputEventWords(remapped()->read(2)), keyWords({{KEY_LEFTCTRL, 0}}));
+    EXPECT_TRUE(remapped()->readAvailable().empty());
+    output()->resumeWrites();
+    EXPECT_EQ(inputEventWords(output()->read(4)), keyWords({{KEY_C, 1}, {KEY_C, 0}}));
+    // The user still holds Ctrl: it goes down again after the text.
+    EXPECT_EQ(inputEventWords(remapped()->read(2)), keyWords({{KEY_LEFTCTRL, 1}}));
+
+    keyboard->release(KEY_D);
+    keyboard->release(KEY_LEFTCTRL);
+    EXPECT_EQ(inputEventWords(remapped()->read(2)), keyWords({{KEY_LEFTCTRL, 0}}));
+    harness.ctrl->StopMon();
 }
 
 TEST_F(KyCtrlOnLinuxTest, CapsLockLightsTheGrabbedKeyboardAndATextKeyTypesAsWritten)

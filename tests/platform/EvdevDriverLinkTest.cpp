@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <thread>
 
 using namespace platform;
 using testsupport::FakeEventDevice;
@@ -83,7 +85,7 @@ protected:
 
     FakeInputDevices devices;
     std::shared_ptr<FakeEventDevice> keyboard = devices.plug("/dev/input/event7");
-    std::unique_ptr<DriverLink> link = makeEvdevDriverLink(devices, {kWiredKeyboard, kReceiver});
+    std::unique_ptr<PassThroughDriverLink> link = makeEvdevDriverLink(devices, {kWiredKeyboard, kReceiver});
     std::shared_ptr<DriverHandle> control;
     std::shared_ptr<DriverHandle> reader;
     WaitableEvent completion{WaitableEvent::Reset::Automatic};
@@ -122,6 +124,92 @@ TEST_F(EvdevDriverLinkTest, ModifiersHeldAcrossARemap)
     keyboard->release(KEY_A);
     keyboard->release(KEY_LEFTSHIFT);
     EXPECT_EQ(sent(8), keyWords({{KEY_LEFTSHIFT, 1}, {KEY_B, 1}, {KEY_B, 0}, {KEY_LEFTSHIFT, 0}}));
+}
+
+TEST_F(EvdevDriverLinkTest, HeldModifiersGoUpWhileSuspendedAndThoseStillHeldDownAfter)
+{
+    constexpr KeymapEntry kCapsLockToRightCtrl{0x39, kKindRemap, 0xE4};
+    start({kCapsLockToRightCtrl});
+    keyboard->press(KEY_LEFTSHIFT);
+    keyboard->press(KEY_CAPSLOCK);
+    keyboard->press(KEY_X);
+    EXPECT_EQ(sent(6), keyWords({{KEY_LEFTSHIFT, 1}, {KEY_RIGHTCTRL, 1}, {KEY_X, 1}}));
+
+    // What the virtual keyboard sends goes up, a key that is no modifier stays down.
+    EXPECT_TRUE(link->suspend());
+    EXPECT_EQ(sent(4), keyWords({{KEY_LEFTSHIFT, 0}, {KEY_RIGHTCTRL, 0}}));
+    // Meanwhile modifier events are held back and other keys go on; Y shows the rest was handled.
+    keyboard->key(KEY_LEFTSHIFT, 2);
+    keyboard->release(KEY_LEFTSHIFT);
+    keyboard->press(KEY_LEFTALT);
+    keyboard->key(KEY_X, 2);
+    keyboard->press(KEY_Y);
+    EXPECT_EQ(sent(4), keyWords({{KEY_X, 2}, {KEY_Y, 1}}));
+
+    // Only the modifiers still held go down again.
+    link->resume();
+    EXPECT_EQ(sent(4), keyWords({{KEY_RIGHTCTRL, 1}, {KEY_LEFTALT, 1}}));
+    keyboard->release(KEY_LEFTALT);
+    EXPECT_EQ(sent(2), keyWords({{KEY_LEFTALT, 0}}));
+    EXPECT_TRUE(output().readAvailable().empty());
+}
+
+TEST_F(EvdevDriverLinkTest, SuspensionsNestAndNothingHeldIsNothingLetGo)
+{
+    start();
+    EXPECT_FALSE(link->suspend());
+    link->resume();
+    keyboard->press(KEY_LEFTMETA);
+    EXPECT_EQ(sent(2), keyWords({{KEY_LEFTMETA, 1}}));
+    EXPECT_TRUE(link->suspend());
+    EXPECT_FALSE(link->suspend());
+    EXPECT_EQ(sent(2), keyWords({{KEY_LEFTMETA, 0}}));
+    link->resume();
+    keyboard->press(KEY_X); // once X is out, the first resume has been seen to send nothing
+    EXPECT_EQ(sent(2), keyWords({{KEY_X, 1}}));
+    link->resume();
+    EXPECT_EQ(sent(2), keyWords({{KEY_LEFTMETA, 1}}));
+    testsupport::LogCapture log;
+    link->resume();
+    EXPECT_TRUE(log.contains("key-mapping link: modifiers resumed that were not suspended"));
+    EXPECT_TRUE(output().readAvailable().empty());
+}
+
+// The typist lets go of the modifiers on a key-action thread while the reader passes the user's
+// modifier keys on: each pair of the virtual keyboard's state and what it is sent is taken under the
+// link's lock, so the keyboard is never sent a press of a key it holds down or a release of one it
+// does not, and nothing stays down. (Without the lock, ThreadSanitizer reports the race on the held keys.)
+TEST_F(EvdevDriverLinkTest, SuspendingWhileTheReaderPassesModifiersOnLeavesThemConsistent)
+{
+    start();
+    constexpr int kRounds = 100; // what the virtual keyboard is sent stays within its pipe
+    std::thread typist([&] {
+        for (int round = 0; round < kRounds; ++round) {
+            link->suspend();
+            link->resume();
+        }
+    });
+    for (int round = 0; round < kRounds; ++round) {
+        keyboard->press(round % 2 == 0 ? KEY_LEFTCTRL : KEY_RIGHTSHIFT);
+        keyboard->release(round % 2 == 0 ? KEY_LEFTCTRL : KEY_RIGHTSHIFT);
+    }
+    typist.join();
+    keyboard->press(KEY_X); // the last event: once it is out, everything before it was handled
+
+    std::map<int, int> down;
+    for (;;) {
+        const auto events = output().read(1);
+        ASSERT_EQ(events.size(), 1u) << "X never came out";
+        const input_event& event = events.front();
+        if (event.type != EV_KEY)
+            continue;
+        if (event.code == KEY_X)
+            break;
+        ASSERT_NE(event.value, down[event.code]) << "key " << event.code << " sent " << event.value << " twice";
+        down[event.code] = event.value;
+    }
+    for (const auto& [code, value] : down)
+        EXPECT_EQ(value, 0) << "key " << code << " stays down";
 }
 
 TEST_F(EvdevDriverLinkTest, ReportedKeyCompletesTheOutstandingReadAsAKeyEvent)

@@ -1,0 +1,20 @@
+#include "heldModifiers.h"
+
+namespace platform {
+namespace {
+
+class NoHeldModifiers : public HeldModifiers {
+public:
+    bool suspend() override { return false; }
+    void resume() override {}
+};
+
+} // namespace
+
+HeldModifiers& noHeldModifiers()
+{
+    static NoHeldModifiers none;
+    return none;
+}
+
+} // namespace platform
