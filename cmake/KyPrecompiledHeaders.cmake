@@ -1,7 +1,13 @@
 # Precompiled headers: most of a translation unit's compile time here is spent parsing the same
 # standard, Qt and GoogleTest headers again. Each target gets one precompiled header made of the
-# sets below that it uses (KY_PRECOMPILED_HEADERS=OFF turns them off, e.g. to check includes).
-option(KY_PRECOMPILED_HEADERS "Precompile the common standard, Qt and GoogleTest headers" ON)
+# sets below that it uses (KY_PRECOMPILED_HEADERS=OFF turns them off, e.g. to check includes). A unity
+# build parses those headers once per batch anyway; there the precompiled headers measured slower, so
+# they are off by default.
+if(CMAKE_UNITY_BUILD)
+    option(KY_PRECOMPILED_HEADERS "Precompile the common standard, Qt and GoogleTest headers" OFF)
+else()
+    option(KY_PRECOMPILED_HEADERS "Precompile the common standard, Qt and GoogleTest headers" ON)
+endif()
 
 set(KY_PCH_STD
     <algorithm> <array> <atomic> <chrono> <condition_variable> <cstdint> <cstring> <deque>

@@ -3,9 +3,10 @@
 # then runs it once more under AddressSanitizer + UndefinedBehaviorSanitizer, and the threaded
 # components once more under ThreadSanitizer.
 #
-# Build time is most of CI's time, so: the plain build is optimised without debug information; the
-# sanitizer builds compile their sources in batches (unity build), keep line tables only (-g1, enough
-# for the sanitizers' reports) and build only what they run.
+# Build time is most of CI's time, so every build compiles its sources in batches (unity build); the
+# plain build is optimised without debug information; the sanitizer builds keep line tables only (-g1,
+# enough for the sanitizers' reports) and build only what they run. scripts/build.sh, the developers'
+# build, compiles each file on its own (with precompiled headers), which also checks each file's includes.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -13,7 +14,7 @@ export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"
 
 KY_BUILD_DIR="$root/build" KY_BUILD_TYPE=Release "$root/scripts/build.sh" -DKY_WERROR=ON \
-    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG"
+    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_UNITY_BUILD=ON
 ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs"
 
 sanitizer_build() { # build dir, sanitizers, further CMake arguments
