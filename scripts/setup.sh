@@ -12,5 +12,8 @@ packages=(
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update
-$SUDO apt-get install -y --no-install-recommends "${packages[@]}"
+# Another package run (a fresh machine's automatic updates, say) may hold apt's locks for a while: wait
+# for it instead of failing.
+apt_wait=(-o DPkg::Lock::Timeout=600)
+$SUDO apt-get "${apt_wait[@]}" update
+$SUDO apt-get "${apt_wait[@]}" install -y --no-install-recommends "${packages[@]}"
