@@ -58,7 +58,7 @@ public:
     // set, when the device takes them no more.
     virtual bool write(std::span<const input_event> events) = 0;
     // A non-blocking descriptor that is readable when the system has sent the device events: the lights
-    // the desktop sets, when the spec declares them. -1 when there is nothing to wait for.
+    // the desktop sets, on a device made with lights. -1 when there is nothing to wait for.
     virtual int feedbackFd() const = 0;
     // Appends what the system has sent the device since the last call to `events`. False, with errno
     // set, when it can be read no more; feedbackFd is -1 from then on.
