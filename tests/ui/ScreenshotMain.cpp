@@ -16,6 +16,7 @@
 #include "gl.h"
 #include "controls/mlSkin/MlSkinPopupMessage.h"
 
+#include "ScreenshotLanguage.h"
 #include "ScreenshotSave.h"
 
 #include <QApplication>
@@ -78,8 +79,7 @@ int main(int argc, char** argv)
         const char* suffix;
     } languages[] = {{2052, "zh"}, {2057, "en"}};
     for (const auto& language : languages) {
-        window.DKLanguageController1->SetLanguage(language.langId);
-        window.FrameHeader1->uiLanguageSwitch->setChecked(language.langId == 2052);
+        showLanguage(window, language.langId);
         // The welcome page (shown at every round's start) as the switch leaves it, without a new visit.
         saved &= saveWidget(window, folder, QStringLiteral("main_welcome_%1.png").arg(QString::fromLatin1(language.suffix)));
         window.ONGOSETTING();

@@ -1,5 +1,6 @@
 #include "MacroScreenshots.h"
 
+#include "ScreenshotLanguage.h"
 #include "app/frmMain.h"
 #include "app/uLanguageController.h"
 #include "pages/macro/macro.h"
@@ -51,7 +52,7 @@ bool SaveMacroPageShots(TTavrondCFG& window, const TSaveShot& save)
         const char* suffix;
     } languages[] = {{2052, "zh"}, {2057, "en"}};
     for (const auto& language : languages) {
-        window.DKLanguageController1->SetLanguage(language.langId);
+        showLanguage(window, language.langId); // the header's switch too
         while (!library->macros().macroList.empty())
             library->MacroDelete(library->macros().macroList.front().id);
         window.ONRETURNTOWELCOME();
