@@ -6,7 +6,9 @@
 // Thread rules:
 // - Control operations (StartMon, StopMon, loadProfileAndStart, reloadCurrentProfile, scanFolder and
 //   the profile switch of a key) run one at a time under `controlLock`, whichever thread calls them;
-//   none of them waits for a read thread, so a profile switch on a read thread cannot deadlock.
+//   none of them waits for a read thread, so a profile switch on a read thread cannot deadlock. A read
+//   thread's opening of the read handle and its closing of the handles after a read error take
+//   `controlLock` too.
 // - The profile in force is an unchangeable snapshot; a control operation changes a copy and puts it
 //   in force under `profileLock`, so key actions use key maps by reference. The macro library's loads
 //   and look-ups are kept apart by `macroLock`.
@@ -160,6 +162,10 @@ private:
     void driverReadThread();
     // Reads until the reads are stopped (true) or the controller quits (false).
     bool readUntilStopped(platform::DriverRequest& request, platform::KeyEventBytes& buffer);
+    // Opens the read handle again for the next read; false when the reads were stopped meanwhile.
+    bool reopenRead();
+    // A read failed: the reads end and both handles close until the next start.
+    void endReadsAfterError(const std::shared_ptr<platform::DriverHandle>& handle, int status);
     // The event of the read with `ticket`, applied in its turn.
     void processInTurn(ReadOrder::Ticket ticket, const KeyEvent& event);
     // Keys whose steps this thread runs, in order.

@@ -42,8 +42,8 @@ bool CKyCtrl::readUntilStopped(platform::DriverRequest& request, platform::KeyEv
             debugLog("just break data loop\n");
             return true;
         }
-        if (!isReadOpen())
-            openKyCtrlRead();
+        if (!isReadOpen() && !reopenRead())
+            return true;
         const auto handle = readHandle();
         int status = platform::kDriverInvalidHandle;
         const ReadOrder::Ticket ticket = readOrder.issue([&] {
@@ -56,10 +56,7 @@ bool CKyCtrl::readUntilStopped(platform::DriverRequest& request, platform::KeyEv
         }
         if (status != platform::kDriverIoPending) {
             readOrder.done(ticket);
-            closeKyCtrlRead();
-            closeKyCtrl();
-            evReadStart.reset();
-            debugLog("Error reading file,code:%d\n", status);
+            endReadsAfterError(handle, status);
             return true;
         }
         // The request is abandoned with its handle: closing it completes the request, so the record
@@ -83,6 +80,34 @@ bool CKyCtrl::readUntilStopped(platform::DriverRequest& request, platform::KeyEv
         // A cancelled request leaves the buffer all zero: every pressed key is released.
         processInTurn(ticket, platform::decodeKeyEvent(buffer));
     }
+}
+
+bool CKyCtrl::reopenRead()
+{
+    // Under the control lock, against a StopMon that stops the reads and closes the read handle: the
+    // handle opens before it (and it closes the handle) or not at all.
+    std::lock_guard control(controlLock);
+    if (evReadStop.isSet()) {
+        debugLog("just break data loop\n");
+        return false;
+    }
+    openKyCtrlRead();
+    return true;
+}
+
+void CKyCtrl::endReadsAfterError(const std::shared_ptr<platform::DriverHandle>& handle, int status)
+{
+    // Under the control lock, so a StopMon under way does not lose the control handle it just opened
+    // to clear the key map; and a read handle that a later start replaced was closed already, so the
+    // handles that start opened are not this error's to close.
+    std::lock_guard control(controlLock);
+    const bool current = !handle || handle == readHandle();
+    closeReadHandleOf(handle);
+    if (current) {
+        closeKyCtrl();
+        evReadStart.reset();
+    }
+    debugLog("Error reading file,code:%d\n", status);
 }
 
 void CKyCtrl::processInTurn(ReadOrder::Ticket ticket, const KeyEvent& event)
