@@ -3,10 +3,11 @@
 //
 // The waits keep time on the monotonic clock: each step is due on the plan of the run, the sum of the
 // step waits and delays before it counted from the start, not from the moment the thread woke, so the
-// wake-up delays of the system do not add up over a macro. When the playback has fallen behind (the
-// machine was busy), the steps after it catch up on that plan, delays shrinking as needed, but no
-// report goes sooner than one step wait after the report before it: the missed steps never come in a
-// burst.
+// wake-up delays of the system do not add up over a macro. When the playback has fallen a little
+// behind (the machine was busy), the steps after it catch up on that plan, delays shrinking as
+// needed, but no report goes sooner than one step wait after the report before it. A step that comes
+// more than kMostCatchUp late moves the plan on, so that it stands only that far behind: a long stall
+// is not made up by the steps after it, and each later delay loses at most kMostCatchUp.
 
 #include "CKyCtrl.h"
 
@@ -22,6 +23,8 @@ namespace {
 enum MacroItemType : int32_t { kKeyStep = 0, kMouseButtonStep = 1, kDelayStep = 2, kMouseReportStep = 3 };
 
 constexpr auto kStepWait = 1ms;
+// The most lateness that the steps after a late one make up; the plan is moved on past the rest.
+constexpr auto kMostCatchUp = 10ms;
 constexpr int32_t kLongestDelayMs = 600000;
 // The end of each wait is watched in a spin this long, so the system's wake-up delay does not make a
 // step late; the timer slack lets the sleep before it end on time too.
@@ -70,8 +73,14 @@ public:
         return {due, due};
     }
 
-    // A step queued its report at `at`.
-    void reported(Clock::time_point at) { lastReport_ = at; }
+    // The step went at `at`, with a report when `reported`. A plan more than kMostCatchUp behind it
+    // is moved on to kMostCatchUp behind it.
+    void went(Clock::time_point at, bool reported)
+    {
+        planned_ = std::max(planned_, at - kMostCatchUp);
+        if (reported)
+            lastReport_ = at;
+    }
 
 private:
     Clock::time_point planned_;
@@ -180,8 +189,7 @@ bool CKyCtrl::playMacroRun(const MacroRun& run)
             if (signal != RunSignal::Go)
                 break;
             const Clock::time_point at = system_.now();
-            if (playStep(item, keyBalance, mouseHeld))
-                pacer.reported(at);
+            pacer.went(at, playStep(item, keyBalance, mouseHeld));
         }
     }
     if (signal == RunSignal::Quit)

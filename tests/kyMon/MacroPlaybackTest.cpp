@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <ctime>
 #include <future>
 
@@ -61,6 +62,13 @@ public:
             t -= start;
         return times;
     }
+    // Waits until the playback has queued `count` reports; the limit only keeps a broken build from
+    // hanging the test.
+    void waitUntilQueued(size_t count) const
+    {
+        std::unique_lock lock(stampsMutex_);
+        ASSERT_TRUE(stamped_.wait_for(lock, 10s, [&] { return reportStamps_.size() >= count; }));
+    }
     size_t waitsOf(std::chrono::milliseconds timeout) const
     {
         const auto all = waits();
@@ -74,12 +82,16 @@ private:
         const auto clockStart = system.now();
         system.reportSent = [this, clockStart, recordReport = system.reportSent, now = system.now](const ActionReport& report) {
             recordReport(report);
-            std::lock_guard lock(stampsMutex_);
-            reportStamps_.push_back(std::chrono::duration_cast<std::chrono::microseconds>(now() - clockStart));
+            {
+                std::lock_guard lock(stampsMutex_);
+                reportStamps_.push_back(std::chrono::duration_cast<std::chrono::microseconds>(now() - clockStart));
+            }
+            stamped_.notify_all();
         };
     }
 
     mutable std::mutex stampsMutex_;
+    mutable std::condition_variable stamped_;
     std::vector<std::chrono::microseconds> reportStamps_;
 };
 
@@ -246,7 +258,10 @@ TEST_F(MacroPlayback, StepsAreDueOnThePlanNotAfterLateWakeUps)
 TEST_F(MacroPlayback, ALatePlaybackCatchesUpOnItsPlanWithoutBurstingItsReports)
 {
     // One wake-up comes late. The steps after it are overdue: they go at once, each report 1 ms after
-    // the one before it, until they are back on the plan.
+    // the one before it, until they are back on the plan. Up to 10 ms are made up; a step later than
+    // that moves the plan on to 10 ms behind it.
+    const Json tapsAndDelays = Json::array({keyStep(0x04, 1), keyStep(0x04, 0), delayStep(10), keyStep(0x05, 1),
+                                            delayStep(10), keyStep(0x05, 0)});
     const struct {
         const char* what;
         Json steps;
@@ -259,9 +274,9 @@ TEST_F(MacroPlayback, ALatePlaybackCatchesUpOnItsPlanWithoutBurstingItsReports)
                       keyStep(0x06, 0)}),
          2, 5ms, {1ms, 2ms, 8ms, 9ms, 10ms, 11ms}},
         {"the delays shrink until the plan is met again (planned: 1, 2, 14, 26 ms)",
-         Json::array({keyStep(0x04, 1), keyStep(0x04, 0), delayStep(10), keyStep(0x05, 1), delayStep(10),
-                      keyStep(0x05, 0)}),
-         0, 15ms, {16ms, 17ms, 18ms, 26ms}},
+         tapsAndDelays, 0, 10ms, {11ms, 12ms, 14ms, 26ms}},
+        {"15 ms late: the plan moves on by 5 ms, and the first delay makes up the other 10",
+         tapsAndDelays, 0, 15ms, {16ms, 17ms, 19ms, 31ms}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -284,4 +299,28 @@ TEST_F(MacroPlayback, AStepThatIsLateGoesAtOnceAndThePlanHoldsWhileTheNextStepIs
     press(kMacroKey);
     reports(2);
     EXPECT_EQ(dueFromStart(), (std::vector<std::chrono::microseconds>{1ms, 11ms, 12ms, 13ms, 23ms, 24ms}));
+}
+
+TEST_F(MacroPlayback, ALongStallIsNotMadeUpInABurst)
+{
+    // "A down, delay 50, A up, delay 50" for 40 passes (52 ms between reports on the plan), and the
+    // playback thread stalls for 2 s in one of the six waits of the third pass. The stall is left
+    // behind: every report goes out, and none sooner than 40 ms after the one before it.
+    const Json tapA = Json::array({keyStep(0x04, 1), delayStep(50), keyStep(0x04, 0), delayStep(50)});
+    for (size_t stalledWake = 12; stalledWake < 18; ++stalledWake) {
+        SCOPED_TRACE("the stalled wake-up: " + std::to_string(stalledWake));
+        PlaybackHarness run;
+        run.lateness = [stalledWake](size_t wake) { return wake == stalledWake ? 2000ms : 0ms; };
+        run.startWithMacros(Json::array({macroJson("{S}", tapA)}), Json::array({macroKey(kMacroKey, "{S}", 1, 40)}));
+        run.press(kMacroKey);
+        run.waitUntilQueued(80); // queued at once on the fake clock: more than the device's queue holds
+        const std::vector<std::chrono::microseconds> reported = run.reportsFromStart();
+        ASSERT_EQ(reported.size(), 80u);
+        std::vector<size_t> tooSoon; // the reports less than 40 ms after the one before them
+        for (size_t i = 1; i < reported.size(); ++i)
+            if (reported[i] - reported[i - 1] < 40ms)
+                tooSoon.push_back(i);
+        EXPECT_EQ(tooSoon, std::vector<size_t>{});
+        EXPECT_GE(reported.back(), 2000ms) << "the stall came before the last report";
+    }
 }
