@@ -1,5 +1,7 @@
 #include "kyReport.h"
 
+#include "uPlayModeSlots.h"
+
 #include <algorithm>
 
 namespace {
@@ -42,12 +44,12 @@ int ConfigSlotCode(int index)
 
 int MacroSlotCode(int index)
 {
-    return slotCode(index, 1, 32, 0x79);
+    return slotCode(index, kFirstPlayModeSlot, kLastPlayModeSlot, 0x79);
 }
 
 int ComboSlotCode(int index)
 {
-    return slotCode(index, 1, 32, 0xBF);
+    return slotCode(index, kFirstPlayModeSlot, kLastPlayModeSlot, 0xBF);
 }
 
 int MouseButtonCode(int mask)

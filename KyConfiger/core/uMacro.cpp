@@ -6,6 +6,18 @@
 #include "uGuid.h"
 #include "uJson.h"
 
+bool GiveMissingMacroIds(std::vector<TMACRO>& macros)
+{
+    bool given = false;
+    for (TMACRO& macro : macros) {
+        if (macro.id.isEmpty()) {
+            macro.id = NewGuidText();
+            given = true;
+        }
+    }
+    return given;
+}
+
 TMacroClass::TMacroClass()
 {
     try {
@@ -40,14 +52,9 @@ bool TMacroClass::loadMacros(const QString& macrosPath)
     TMACROS loaded;
     if (!text.isEmpty())
         loaded = uJson::DeserializeMacros(text); // throws before anything changes
-    bool idsGiven = false;
-    for (TMACRO& macro : loaded.macroList) {
+    for (TMACRO& macro : loaded.macroList)
         ClampItemsSize(macro);
-        if (macro.id.isEmpty()) {
-            macro.id = NewGuidText();
-            idsGiven = true;
-        }
-    }
+    const bool idsGiven = GiveMissingMacroIds(loaded.macroList);
     FMacros = std::move(loaded);
     FMacros.macroCount = static_cast<int32_t>(FMacros.macroList.size());
     FIsLoad = true;

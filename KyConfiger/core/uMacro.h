@@ -22,6 +22,10 @@
 inline constexpr const char* kMacroLibraryFileName = "Macros.ma";
 inline constexpr const char* kMacroFileExtension = ".macro";
 
+// Gives each macro without an id a new one; true when one got one. The library does this to every
+// macro it reads, and a package import to every macro it brings in, before macros are matched by id.
+bool GiveMissingMacroIds(std::vector<TMACRO>& macros);
+
 class TMacroClass {
 public:
     // Loads the library from its default path.

@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kNoSlotLeft = -2;
 constexpr int kNotFound = -1;
-constexpr int kFamilySlots = 32;  // whole-family numbering: slots 1 to 32
+constexpr int kFamilySlots = kLastPlayModeSlot; // whole-family numbering: every slot
 constexpr int kSingleKindLimit = 32; // one-kind numbering: slots while the counter is below 32
 
 size_t activeModeOf(const TPROFILE& profile)
@@ -102,6 +102,20 @@ int slotOfKey(const TProfileClass& store, int HIDCODE, int32_t TKEYMAP::*slot)
 }
 
 } // namespace
+
+bool IsPlayModeSlot(int slot)
+{
+    return slot >= kFirstPlayModeSlot && slot <= kLastPlayModeSlot;
+}
+
+bool HasWritablePlayModeSlot(const TKEYMAP& key)
+{
+    switch (key.keymapType) {
+    case kmtCombination: return IsPlayModeSlot(key.comboKeyIndex);
+    case kmtMacro: return IsPlayModeSlot(key.macroIndex);
+    default: return true;
+    }
+}
 
 void TPlayModeSlots::updateAllPlayModeProfile()
 {

@@ -9,8 +9,23 @@
 // (slots 1 to 32 shared by the loaded profile and the profiles its switch keys name) and the
 // one-kind numbering of the loaded profile alone (slots 1 to 31).
 
+#include "uConst.h"
+
 #include <QString>
 #include <QStringList>
+
+// The slots of the keyboard's combination table and of its macro table.
+inline constexpr int kFirstPlayModeSlot = 1;
+inline constexpr int kLastPlayModeSlot = 32;
+
+// True when `slot` is one of those slots.
+bool IsPlayModeSlot(int slot);
+// The rule of every write of a key to the keyboard: a combination or macro key goes only with a stored
+// slot that is one of the keyboard's. Any other number (-2 when none was left, 0 when never numbered,
+// one past the last slot) would reach the keyboard as the code 0xFF, and sending the key to some other
+// slot would overwrite what another key keeps there, so such a key is not written at all. Keys of
+// other kinds refer to no such slot and may always be written.
+bool HasWritablePlayModeSlot(const TKEYMAP& key);
 
 class TMacroClass;
 class TProfileClass;

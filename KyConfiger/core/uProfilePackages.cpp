@@ -83,8 +83,12 @@ std::optional<TMACROS> currentLibraryOnDisk()
     return TMACROS{};
 }
 
-bool mergePackageMacros(const TMACROSET& macros)
+// Package macros replace library macros of the same id. A package macro without an id (a package made
+// by hand or by an older version) gets a new one first: an empty id would match the previous one, and
+// all but the last such macro would be lost.
+bool mergePackageMacros(TMACROSET macros)
 {
+    GiveMissingMacroIds(macros);
     std::optional<TMACROS> onDisk = currentLibraryOnDisk();
     if (!onDisk)
         return false;

@@ -68,6 +68,14 @@ protected:
     TempDataFolder folder;
     QString data = QString::fromStdString(folder.path());
     QString package = data + "out.kypkg";
+
+    // Imports the package in normal mode into `library`; the library file as it then is.
+    TMACROS importPackageMacros(TMacroClass& library)
+    {
+        TProfileClass store;
+        EXPECT_TRUE(ImportProfilesAndMacros(store, library, package, kWorkModeNormal));
+        return readLibrary(data);
+    }
 };
 
 } // namespace
@@ -113,10 +121,8 @@ TEST_F(ProfilePackages, ImportReplacesMacrosOfTheSameIdInPlaceAndAppendsNewOnes)
     changed.itemsSize = 99; // the step count follows the steps
     writePackage(package, {}, {macroWithSteps("{M3}", "three", 0), changed});
 
-    TProfileClass store;
     TMacroClass library;
-    ASSERT_TRUE(ImportProfilesAndMacros(store, library, package, kWorkModeNormal));
-    const TMACROS merged = readLibrary(data);
+    const TMACROS merged = importPackageMacros(library);
     ASSERT_EQ(merged.macroList.size(), 3u);
     EXPECT_EQ(merged.macroCount, 3);
     EXPECT_EQ(merged.macroList[0].name, "one changed");
@@ -124,6 +130,28 @@ TEST_F(ProfilePackages, ImportReplacesMacrosOfTheSameIdInPlaceAndAppendsNewOnes)
     EXPECT_EQ(merged.macroList[1].id, "{M2}");
     EXPECT_EQ(merged.macroList[2].id, "{M3}");
     EXPECT_EQ(library.findMacroIndex("{M3}"), 2);
+}
+
+// A package made by hand or by an older version may hold macros without an id: each is added under an
+// id of its own, none replacing another or a library macro.
+TEST_F(ProfilePackages, PackageMacrosWithoutAnIdAreAddedUnderIdsOfTheirOwn)
+{
+    writeLibrary(data, {macroWithSteps("{M1}", "one", 1)});
+    ASSERT_TRUE(WriteFileReplacing(package, R"({"MACROSET": [{"name": "e"}, {"name": "f"}]})"));
+
+    TMacroClass library;
+    const TMACROS inFile = importPackageMacros(library);
+    ASSERT_EQ(inFile.macroList.size(), 3u);
+    EXPECT_EQ(inFile.macroCount, 3);
+    const TMACRO& e = inFile.macroList[1];
+    const TMACRO& f = inFile.macroList[2];
+    EXPECT_EQ(inFile.macroList[0].id, "{M1}");
+    EXPECT_EQ(e.name, "e");
+    EXPECT_EQ(f.name, "f");
+    EXPECT_EQ(e.id.size(), 38);
+    EXPECT_EQ(f.id.size(), 38);
+    EXPECT_NE(e.id, f.id);
+    EXPECT_EQ(library.macros(), inFile); // the reloaded library holds the ids of the file
 }
 
 TEST_F(ProfilePackages, PackageProfileNamesArePlainFileNamesOnly)

@@ -5,6 +5,7 @@
 #include "uGlobalKits.h"
 #include "uJson.h"
 #include "uMacro.h"
+#include "uPlayModeSlots.h"
 #include "uProfile.h"
 
 #include <QStringList>
@@ -21,6 +22,18 @@ constexpr int kProgressNearlyDone = 99;
 bool isPlainKeyMap(int keymapType)
 {
     return keymapType == kmtDisabled || keymapType == kmtRemap || keymapType == kmtMouse;
+}
+
+// Every writer asks this before it sends anything of a key: a combination or macro key without a slot
+// of its own is left out, never sent with its number as it is nor to another slot.
+bool keyMayBeWritten(const TKEYMAP& keyMap)
+{
+    if (HasWritablePlayModeSlot(keyMap))
+        return true;
+    const int slot = keyMap.keymapType == kmtCombination ? keyMap.comboKeyIndex : keyMap.macroIndex;
+    platform::debugLog("play mode: key %d has no %s slot (%d), not sent", keyMap.hidcode,
+                       keyMap.keymapType == kmtCombination ? "combination" : "macro", slot);
+    return false;
 }
 
 } // namespace
@@ -105,14 +118,14 @@ void TPlayModeWriter::writeKeyNow(int slot, TKEYMAP keyMap)
         break;
     case kmtCombination:
         keyMap.comboKeyIndex = comboSlotOf(keyMap);
-        if (keyMap.comboKeyIndex < 1)
+        if (!keyMayBeWritten(keyMap))
             break;
         FLink.SetKeyMap(slot, {keyMap});
         FLink.SetCombo(keyMap.comboKeyIndex, keyMap);
         break;
     case kmtMacro:
         keyMap.macroIndex = macroSlotOf(keyMap);
-        if (keyMap.macroIndex < 1)
+        if (!keyMayBeWritten(keyMap))
             break;
         writeMacroKey(slot, keyMap, kPauseAfterKeyMap);
         break;
@@ -176,21 +189,8 @@ void TPlayModeWriter::syncProfileNow(int slot, const TPROFILE& profile)
     FLink.SetApp(FDeviceProgress);
     FLink.ClearSyncEventWaiting();
     for (const TKEYMAP& keyMap : profile.modes[0].keymaps) {
-        if (isPlainKeyMap(keyMap.keymapType)) {
-            FLink.SetKeyMap(slot, {keyMap});
-        } else if (keyMap.keymapType == kmtCombination) {
-            FLink.SetKeyMap(slot, {keyMap});
-            FHooks.pumpMessages();
-            FLink.SetCombo(keyMap.comboKeyIndex, keyMap);
-        } else if (keyMap.keymapType == kmtMacro) {
-            FLink.SetKeyMap(slot, {keyMap});
-            const TMACRO macro = macroOf(keyMap.macroId);
-            FLink.SetMacro(keyMap.macroIndex, macro);
-            FHooks.pumpMessages();
-            FLink.SetMacroPlayWay(slot, keyMap.macroIndex, keyMap, macro);
-        } else if (keyMap.keymapType == kmtSwitchProfile) {
-            writeSwitchKey(slot, keyMap, false);
-        }
+        if (keyMayBeWritten(keyMap))
+            writeStoredKey(slot, keyMap, TStoredKeyWrite::Sync);
         FHooks.pumpMessages();
     }
     FHooks.progress(kProgressNearlyDone);
@@ -206,18 +206,8 @@ void TPlayModeWriter::sendProfileToSlotNow(int slot, const TPROFILE& profile)
     startProgress();
     FLink.SetApp(FDeviceProgress);
     for (const TKEYMAP& keyMap : profile.modes[0].keymaps) {
-        if (isPlainKeyMap(keyMap.keymapType)) {
-            FLink.SetKeyMap(slot, {keyMap});
-        } else if (keyMap.keymapType == kmtCombination) {
-            FLink.SetKeyMap(slot, {keyMap});
-            FLink.SetCombo(keyMap.comboKeyIndex, keyMap);
-        } else if (keyMap.keymapType == kmtMacro) {
-            FLink.SetKeyMap(slot, {keyMap});
-            const TMACRO macro = macroOf(keyMap.macroId);
-            FLink.SetMacro(keyMap.macroIndex, macro);
-            FHooks.pause(kPauseAfterMacro);
-            FLink.SetMacroPlayWay(slot, keyMap.macroIndex, keyMap, macro);
-        }
+        if (keyMayBeWritten(keyMap))
+            writeStoredKey(slot, keyMap, TStoredKeyWrite::RelatedProfile);
         FHooks.pause(kPauseAfterKeyMap);
     }
     FHooks.progress(kProgressNearlyDone);
@@ -225,29 +215,52 @@ void TPlayModeWriter::sendProfileToSlotNow(int slot, const TPROFILE& profile)
     FHooks.hideProgress();
 }
 
+// One key of a whole-profile write, with the slots stored in its key map. A sync pumps messages
+// between a key's requests and follows its switch keys; a related profile's write pauses after a
+// macro's content instead and leaves its switch keys unwritten.
+void TPlayModeWriter::writeStoredKey(int slot, const TKEYMAP& keyMap, TStoredKeyWrite how)
+{
+    const bool syncing = how == TStoredKeyWrite::Sync;
+    if (isPlainKeyMap(keyMap.keymapType)) {
+        FLink.SetKeyMap(slot, {keyMap});
+    } else if (keyMap.keymapType == kmtCombination) {
+        FLink.SetKeyMap(slot, {keyMap});
+        if (syncing)
+            FHooks.pumpMessages();
+        FLink.SetCombo(keyMap.comboKeyIndex, keyMap);
+    } else if (keyMap.keymapType == kmtMacro) {
+        FLink.SetKeyMap(slot, {keyMap});
+        const TMACRO macro = macroOf(keyMap.macroId);
+        FLink.SetMacro(keyMap.macroIndex, macro);
+        if (syncing)
+            FHooks.pumpMessages();
+        else
+            FHooks.pause(kPauseAfterMacro);
+        FLink.SetMacroPlayWay(slot, keyMap.macroIndex, keyMap, macro);
+    } else if (keyMap.keymapType == kmtSwitchProfile && syncing) {
+        writeSwitchKey(slot, keyMap, false);
+    }
+}
+
 // The combination slot of a key of the loaded profile, renumbering once when it has none. A key for
-// which no slot is left gets none: sending it to slot 1 would overwrite what another key uses there.
+// which no slot is left still has none afterwards, and is then not sent (keyMayBeWritten).
 int TPlayModeWriter::comboSlotOf(const TKEYMAP& keyMap)
 {
     int slot = FKit.getPlayModeComboIndex(keyMap.hidcode);
-    if (slot < 1) {
+    if (!IsPlayModeSlot(slot)) {
         FKit.updateAllPlayModeComboIndex();
         slot = FKit.getPlayModeComboIndex(keyMap.hidcode);
     }
-    if (slot < 1)
-        platform::debugLog("SetCombo: no combination slot left for key %d, not sent", keyMap.hidcode);
     return slot;
 }
 
 int TPlayModeWriter::macroSlotOf(const TKEYMAP& keyMap)
 {
     int slot = FKit.getPlayModeMacroIndex(keyMap.hidcode, keyMap.macroId);
-    if (slot < 1) {
+    if (!IsPlayModeSlot(slot)) {
         FKit.updateAllPlayModeMacroIndex();
         slot = FKit.getPlayModeMacroIndex(keyMap.hidcode, keyMap.macroId);
     }
-    if (slot < 1)
-        platform::debugLog("SetMacro: no macro slot left for key %d, not sent", keyMap.hidcode);
     return slot;
 }
 

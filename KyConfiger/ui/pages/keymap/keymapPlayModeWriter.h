@@ -12,6 +12,9 @@
 // is asked for, and a write asked for while another runs waits its turn: two writes never interleave,
 // so the rest of one profile never lands in another profile's slot.
 //
+// All three leave out a combination or macro key whose slot is not one of the keyboard's
+// (HasWritablePlayModeSlot): nothing of it is sent, and the other keys are written as usual.
+//
 // The page's single commands (the working mode, the slot selection, a slot's restore) wait in the same
 // queue: a page visit during a write neither switches the slot nor reopens the command gate in the
 // middle of it.
@@ -62,6 +65,8 @@ private:
     void writeKeyNow(int slot, TKEYMAP keyMap);
     void syncProfileNow(int slot, const TPROFILE& profile);
     void sendProfileToSlotNow(int slot, const TPROFILE& profile);
+    enum class TStoredKeyWrite { Sync, RelatedProfile };
+    void writeStoredKey(int slot, const TKEYMAP& keyMap, TStoredKeyWrite how);
     void writeSwitchKey(int slot, const TKEYMAP& keyMap, bool pauseAfterKeyMap);
     void writeRelatedProfiles();
     void writeMacroKey(int slot, const TKEYMAP& keyMap, int pauseAfterContent);

@@ -529,7 +529,11 @@ protected:
         }
         const QString playFolder = QString::fromStdString(data.path()) + "PlayMode/";
         ASSERT_TRUE(QDir().mkpath(playFolder));
-        writeProfileFixture(playFolder, "Play-1", "M");
+        // A numbered macro key: a key without a slot of its own is never written to the keyboard.
+        const QString play1 = writeProfileFixture(playFolder, "Play-1", "M");
+        TPROFILE numbered = readProfileFixture(play1);
+        numbered.modes[0].keymaps[0].macroIndex = 1;
+        ASSERT_TRUE(WriteProfileFile(play1, numbered));
         bus.attach(Keyboard::wiredCollection(), keyboard);
         window = std::make_unique<TTavrondCFG>(simulatedBus(), fastTimings());
         ASSERT_TRUE(processEventsUntil([this] { return !window->DeviceSet().empty(); }));

@@ -6,9 +6,14 @@
 #include "TempDataFolder.h"
 #include "uGlobalKits.h"
 #include "uMacro.h"
+#include "uPlayModeSlots.h"
 #include "uProfile.h"
 
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include <functional>
 
 using namespace testsupport;
 
@@ -116,6 +121,80 @@ TEST_F(PlayModeWriterTest, KeyWithNoSlotLeftIsNotSentOverSlotOne)
         writer.WriteKey(1, storedKey(4 + 31));
         EXPECT_EQ(log, QStringList({"bar 1", "SetApp progress", "bar hidden"})) << row.spec;
         EXPECT_EQ(storedKey(4 + 31).keymapType, row.keymapType) << row.spec; // the file keeps the key
+    }
+}
+
+// A stored number past the last slot is no slot either: the single-key write numbers the profile again
+// and sends the key to the slot it then has.
+TEST_F(PlayModeWriterTest, KeyStoredPastTheLastSlotIsNumberedAgain)
+{
+    const struct {
+        const char* spec;
+        int32_t TKEYMAP::*slot;
+        QStringList expected;
+    } rows[] = {
+        {"C*3", &TKEYMAP::comboKeyIndex,
+         {"bar 1", "SetApp progress", "SetKeyMap 1 [6:4]", "SetCombo 3 key 6", "bar hidden"}},
+        {"M*3", &TKEYMAP::macroIndex,
+         {"bar 1", "SetApp progress", "SetKeyMap 1 [6:5]", "pause 50", "SetMacro 3 M1", "pause 500", "SetApp none",
+          "SetMacroPlayWay 1 3 key 6", "pause 200", "bar hidden", "bar hidden"}},
+    };
+    for (const auto& row : rows) {
+        log.clear();
+        loadPlayProfile(2, row.spec);
+        TKEYMAP last = storedKey(6);
+        last.*row.slot = kLastPlayModeSlot + 1;
+        store().SaveCurrentKeyMap(last);
+        writer.WriteKey(1, storedKey(6));
+        EXPECT_EQ(log, row.expected) << row.spec;
+        EXPECT_EQ(storedKey(6).*row.slot, 3) << row.spec;
+    }
+}
+
+// The whole-profile writes send the slots stored in the key maps. A key whose stored number is not a
+// slot (-2 for the 32nd key of a kind after the one-kind numbering, or a number past the last slot) is
+// left out by both, and every other key is still written.
+TEST_F(PlayModeWriterTest, WholeProfileWritesLeaveOutKeysWithoutASlot)
+{
+    const struct {
+        const char* spec;
+        void (TGlobalKits::*numbering)();
+        int32_t TKEYMAP::*slot;
+        int lastKeySlot; // set by hand over the numbering when not 0
+    } rows[] = {
+        {"C*32", &TGlobalKits::updateAllPlayModeComboIndex, &TKEYMAP::comboKeyIndex, 0},
+        {"M*32", &TGlobalKits::updateAllPlayModeMacroIndex, &TKEYMAP::macroIndex, 0},
+        {"C*3", &TGlobalKits::updateAllPlayModeComboIndex, &TKEYMAP::comboKeyIndex, kLastPlayModeSlot + 1},
+        {"M*3", &TGlobalKits::updateAllPlayModeMacroIndex, &TKEYMAP::macroIndex, kLastPlayModeSlot + 1},
+    };
+    const std::function<void(int)> paths[] = {
+        [this](int slot) { writer.SyncProfile(slot); },
+        [this](int slot) { writer.SendProfileToSlot(slot, store().profile()); },
+    };
+    for (const auto& row : rows) {
+        loadPlayProfile(2, row.spec);
+        (kit.*row.numbering)();
+        const int keyCount = static_cast<int>(store().profile().modes[0].keymaps.size());
+        const int lastKey = 4 + keyCount - 1;
+        if (row.lastKeySlot != 0) {
+            TKEYMAP last = storedKey(lastKey);
+            last.*row.slot = row.lastKeySlot;
+            store().SaveCurrentKeyMap(last);
+        }
+        ASSERT_FALSE(IsPlayModeSlot(storedKey(lastKey).*row.slot)) << row.spec;
+        for (size_t path = 0; path < std::size(paths); ++path) {
+            log.clear();
+            link.tableSlots.clear();
+            paths[path](1);
+            const std::string where = std::string(row.spec) + ", path " + std::to_string(path);
+            for (int slot : link.tableSlots)
+                EXPECT_TRUE(IsPlayModeSlot(slot)) << where << ": slot " << slot;
+            QStringList keyMaps;
+            for (int hidcode = 4; hidcode < lastKey; ++hidcode)
+                keyMaps << QString("SetKeyMap 1 [%1:%2]").arg(hidcode).arg(storedKey(hidcode).keymapType);
+            EXPECT_EQ(log.filter("SetKeyMap"), keyMaps) << where;
+            EXPECT_EQ(log.filter(QRegularExpression("^SetCombo |^SetMacroPlayWay ")).size(), keyCount - 1) << where;
+        }
     }
 }
 
