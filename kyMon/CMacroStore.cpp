@@ -1,6 +1,7 @@
 #include "CMacroStore.h"
 
 #include "CJsonObject.h"
+#include "debugLog.h"
 #include "recordReaders.h"
 
 #include <algorithm>
@@ -14,6 +15,16 @@ void CMacroStore::clear()
 }
 
 int CMacroStore::load(std::u16string_view libraryPath)
+{
+    return loadWithinMemory(
+        "CMacroStore::load", [&] { return read(libraryPath); },
+        [this] {
+            clear();
+            loaded = 0;
+        });
+}
+
+int CMacroStore::read(std::u16string_view libraryPath)
 {
     CJsonDocument document;
     const JsonFileStatus status = readJsonFile(libraryPath, document);
@@ -31,7 +42,10 @@ int CMacroStore::load(std::u16string_view libraryPath)
 
     const CJsonObject root = document.root();
     root.readText("fullPath", fullPath, kMaxPathLength);
-    macros = readRecordList<MacroRecord>(root, "macroList", readMacroRecord);
+    size_t leftOut = 0;
+    macros = readRecordList<MacroRecord>(root, "macroList", readMacroRecord, kMaxMacros, leftOut);
+    if (leftOut > 0)
+        platform::debugLog("CMacroStore::load left out %zu macros (over %zu)\n", leftOut, kMaxMacros);
     macroCount = static_cast<int32_t>(macros.size());
     loaded = 1;
     return 1;

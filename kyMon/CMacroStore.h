@@ -20,11 +20,14 @@ public:
     FieldText path{};
 
     // Reads the library file: 1 on success, 0 on failure. A missing file leaves the store as it was;
-    // an unreadable or malformed one leaves it empty and not loaded.
+    // an unreadable or malformed one, or one whose records cannot be allocated, leaves it empty and
+    // not loaded. Macros past the bound of recordReaders.h are left out.
     int load(std::u16string_view libraryPath);
     // A copy of the first macro (in file order) whose id equals `macroId`, ASCII case ignored.
     std::optional<MacroRecord> find(std::u16string_view macroId) const;
 
 private:
+    // load without its handling of a failed allocation.
+    int read(std::u16string_view libraryPath);
     void clear();
 };

@@ -29,11 +29,18 @@ LightBlock readLightBlock(const CJsonObject& block)
     return light;
 }
 
-ProfileMode readProfileMode(const CJsonObject& entry)
+// Entries of a profile's lists that lie past the bounds of what a profile can mean.
+struct ProfileLeftOut {
+    size_t keymaps = 0;
+    size_t macros = 0;
+};
+
+ProfileMode readProfileMode(const CJsonObject& entry, ProfileLeftOut& leftOut)
 {
     ProfileMode mode;
-    mode.keymaps = readRecordList<KeymapRecord>(entry, "keymaps", readKeymapRecord);
-    mode.macros = readRecordList<MacroRecord>(entry, "macros", readMacroRecord);
+    mode.keymaps =
+        readRecordList<KeymapRecord>(entry, "keymaps", readKeymapRecord, kMaxKeymapsPerMode, leftOut.keymaps);
+    mode.macros = readRecordList<MacroRecord>(entry, "macros", readMacroRecord, kMaxMacros, leftOut.macros);
     mode.keymapCount = static_cast<int32_t>(mode.keymaps.size());
     mode.macroCount = static_cast<int32_t>(mode.macros.size());
     return mode;
@@ -62,6 +69,16 @@ void CProfile::clearContent()
 
 int CProfile::loadProfile(std::u16string_view profilePath)
 {
+    return loadWithinMemory(
+        "CProfile::loadProfile", [&] { return readProfile(profilePath); },
+        [this] {
+            clearContent();
+            loaded = 0;
+        });
+}
+
+int CProfile::readProfile(std::u16string_view profilePath)
+{
     // A path that does not fit the path field could not be reloaded; it is treated as no file at all.
     if (profilePath.size() > kMaxPathLength)
         return 0;
@@ -88,9 +105,14 @@ int CProfile::loadProfile(std::u16string_view profilePath)
     root.readInt("activeMode", activeMode);
     root.readText("name", name, kMaxNameLength);
     root.readText("id", id, kMaxIdLength);
+    ProfileLeftOut leftOut;
     CJsonObject entry = root.member("modes").firstElement();
     for (size_t i = 0; i < modes.size() && entry.isValid(); ++i, entry = entry.nextElement())
-        modes[i] = readProfileMode(entry);
+        modes[i] = readProfileMode(entry, leftOut);
+    if (leftOut.keymaps > 0 || leftOut.macros > 0)
+        platform::debugLog(
+            "CProfile::loadProfile left out %zu key entries (over %zu a mode) and %zu macros (over %zu a mode)\n",
+            leftOut.keymaps, kMaxKeymapsPerMode, leftOut.macros, kMaxMacros);
 
     return markLoaded(profilePath);
 }

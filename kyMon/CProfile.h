@@ -56,8 +56,9 @@ public:
     FieldText name{};
 
     // Reads one profile file: 1 on success, 0 on failure. A missing file leaves everything as it was;
-    // an unreadable or malformed one leaves the profile empty and not loaded. A file of zero length is
-    // an empty profile named after the file, as the configurator reads it.
+    // an unreadable or malformed one, or one whose records cannot be allocated, leaves the profile
+    // empty and not loaded. A file of zero length is an empty profile named after the file, as the
+    // configurator reads it. Key entries and macros past the bounds of recordReaders.h are left out.
     int loadProfile(std::u16string_view profilePath);
     // loadProfile of the file of the last successful load.
     int reload();
@@ -72,6 +73,8 @@ public:
     const ProfileMode& activeModeEntry() const;
 
 private:
+    // loadProfile without its handling of a failed allocation.
+    int readProfile(std::u16string_view profilePath);
     void clearContent();
     // Marks the profile loaded from `profilePath`; 1.
     int markLoaded(std::u16string_view profilePath);

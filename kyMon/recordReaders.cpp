@@ -1,5 +1,9 @@
 #include "recordReaders.h"
 
+#include "debugLog.h"
+
+#include <new>
+
 namespace {
 
 void readMacroItem(const CJsonObject& entry, MacroItem& item)
@@ -15,6 +19,17 @@ void readMacroItem(const CJsonObject& entry, MacroItem& item)
 }
 
 } // namespace
+
+int loadWithinMemory(const char* reader, const std::function<int()>& read, const std::function<void()>& unload)
+{
+    try {
+        return read();
+    } catch (const std::bad_alloc&) {
+        unload(); // frees what was read before the line is logged
+        platform::debugLog("%s not enough memory, the file is taken as unreadable\n", reader);
+        return 0;
+    }
+}
 
 void readKeymapRecord(const CJsonObject& entry, KeymapRecord& record)
 {
@@ -41,6 +56,7 @@ void readMacroRecord(const CJsonObject& entry, MacroRecord& record)
 {
     entry.readText("id", record.id, kMaxIdLength);
     entry.readText("name", record.name, kMaxNameLength);
-    record.items = readRecordList<MacroItem>(entry, "items", readMacroItem);
+    size_t noStepLeftOut = 0;
+    record.items = readRecordList<MacroItem>(entry, "items", readMacroItem, kNoListLimit, noStepLeftOut);
     record.itemCount = static_cast<int32_t>(record.items.size());
 }

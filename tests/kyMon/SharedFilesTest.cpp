@@ -4,14 +4,18 @@
 #include "CProfile.h"
 #include "wideTestText.h"
 
+#include "LogCapture.h"
 #include "TempDataFolder.h"
 #include "uMacro.h"
 #include "uProfile.h"
+#include "uiKeyCode.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QString>
+
+#include <set>
 
 namespace {
 
@@ -135,6 +139,37 @@ TEST(SharedFiles, ProfileSavedByTheConfiguratorReadsBackFieldForField)
 
     profile.scanFolder(wide(folder.path()));
     EXPECT_EQ(wideOf(profile.findProfileById(u"{abcdef01-2345-6789-abcd-ef0123456789}").path), wideOfQ(path));
+}
+
+// The background program cuts a mode's key entries to a bound; the configurator keeps one entry per
+// key code, so a profile with every code of its key-code table mapped, in both modes, stays whole.
+TEST(SharedFiles, ProfileWithEveryKeyCodeMappedReadsBackWhole)
+{
+    testsupport::TempDataFolder folder;
+    const QString path = QString::fromStdString(folder.path()) + "every key.ky";
+    BuildKeyTables();
+    std::set<int32_t> codes;
+    for (const auto* table : {&MainKeyTable(), &ExtendedKeyTable()}) {
+        for (const TKeyboardInfoTable& row : *table) {
+            if (row.HIDCode > 0)
+                codes.insert(row.HIDCode);
+        }
+    }
+    TProfileClass store;
+    for (TSETTINGMODE& mode : store.profile().modes) {
+        for (int32_t code : codes)
+            mode.keymaps.push_back(keyOfEveryKind(code));
+    }
+    store.WriteProfileTo(path);
+
+    testsupport::LogCapture log;
+    CProfile profile;
+    ASSERT_EQ(profile.loadProfile(wideOfQ(path)), 1);
+    for (const ProfileMode& mode : profile.modes) {
+        ASSERT_EQ(mode.keymapCount, static_cast<int32_t>(codes.size()));
+        EXPECT_EQ(mode.keymaps.back().hidcode, *codes.rbegin());
+    }
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"CProfile::loadProfile Success"});
 }
 
 TEST(SharedFiles, MacroLibrarySavedByTheConfiguratorReadsBackFieldForField)

@@ -4,7 +4,8 @@
 //    key entries, written by the configurator, read by the configurator's store and by the background
 //    program's reader, each at two sizes so the growth shows (linear loading grows as the file does).
 //    The configurator's reader is the floor of the background program's. Each background record
-//    holds its texts in fixed arrays (about 10 KB a key), so 100 000 keys take about 1 GB there.
+//    holds its texts in fixed arrays (about 10 KB a key), so the background program keeps no more key
+//    entries than a mode can mean (kMaxKeymapsPerMode) and only parses the rest.
 // 2. Save and load of a 150-key profile by the configurator's profile store against the floor of
 //    writing the same bytes atomically and reading them back in one plain read; beside it the whole-file
 //    read both programs share (platform::readWholeFile) against a plain read of the same file. Runs are
@@ -14,6 +15,7 @@
 
 #include "CMacroStore.h"
 #include "CProfile.h"
+#include "recordReaders.h"
 #include "wideTestText.h"
 
 #include "TempDataFolder.h"
@@ -194,8 +196,8 @@ void benchmarkReaders(const QString& folder)
         now.configurator = bestLoadOf([&] { store.loadProfile(profilePath); });
         CProfile profile;
         now.background = bestLoadOf([&] { profile.loadProfile(wideOfQ(profilePath)); });
-        if (profile.loaded != 1 || profile.modes[0].keymapCount != keys)
-            std::printf("   (the profile was not read whole)\n");
+        if (profile.loaded != 1 || profile.modes[0].keymaps.size() != std::min<size_t>(keys, kMaxKeymapsPerMode))
+            std::printf("   (the profile was not read as far as the bound)\n");
         readerRow("profile, key entries", now, before);
         before = now;
     }
