@@ -30,6 +30,7 @@ TTavrondCFG::TTavrondCFG(THidControllerFactory makeController, TKyHidTimings tim
 {
     setObjectName(QStringLiteral("TTavrondCFG"));
     setWindowTitle(QString::fromLatin1(kCaption));
+    QCoreApplication::instance()->installEventFilter(this);
     CreateComponents();
     CreateTray();
     BindChrome();
@@ -371,8 +372,18 @@ void TTavrondCFG::ONEXITAPP()
 
 void TTavrondCFG::EndConfigurator()
 {
+    FEnding = true;
     platform::debugLog("TTavrondCFG: closed without a notification area; the background program keeps running");
     QCoreApplication::exit(0); // as a termination request: the release runs when the event loop has ended
+}
+
+bool TTavrondCFG::eventFilter(QObject* watched, QEvent* event)
+{
+    // Exit, an upgrade's restart and the platform's own end quit the application, which first asks
+    // every window to close: the close requests that follow belong to that end.
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit)
+        FEnding = true;
+    return QWidget::eventFilter(watched, event);
 }
 
 void TTavrondCFG::HandleWindowMessage(const platform::PostedMessage& message)

@@ -128,6 +128,9 @@ public:
     // window's release runs (the keyboard link is freed, the settings stay as written); nothing is
     // posted, so the background program keeps remapping. The close button without a notification area.
     void EndConfigurator();
+    // True once the configurator ends (EndConfigurator, or a quit of the application): a close
+    // request then lets the window go instead of taking the close button's path.
+    bool Ending() const { return FEnding; }
 
     // A window message posted to this window.
     void HandleWindowMessage(const platform::PostedMessage& message);
@@ -144,6 +147,10 @@ protected:
     void showEvent(QShowEvent* event) override; // FormShow
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // A close request from the desktop (Alt+F4, the taskbar's or the window manager's Close).
+    void closeEvent(QCloseEvent* event) override;
+    // Watches the application for its quit.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate(THidControllerFactory makeController, TKyHidTimings timings);
@@ -178,4 +185,5 @@ private:
     TMessageWindow* FMessageWindow = nullptr;
     TKyActiveDeviceInfoSet FDeviceSet;
     std::function<bool()> FTrayAvailable;
+    bool FEnding = false;
 };

@@ -17,6 +17,7 @@
 #include "uGlobalKits.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -136,6 +137,19 @@ void TTavrondCFG::ONCLOSEAPP2TRAY()
         SetCloseHintCount(count + 1);
         FCloseHintShowed = true;
     }
+}
+
+// The desktop's close request takes the close button's path. A close while the configurator ends
+// lets the window go: an application's quit asks every window to close first and would be refused,
+// and the end itself may close the window, which must not start that path again.
+void TTavrondCFG::closeEvent(QCloseEvent* event)
+{
+    if (!FEnding)
+        ONCLOSEAPP2TRAY(); // ends the configurator where there is no notification area
+    if (FEnding)
+        event->accept();
+    else
+        event->ignore(); // hidden to the notification area already
 }
 
 void TTavrondCFG::ONRESTOREAPP()

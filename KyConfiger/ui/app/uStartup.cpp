@@ -29,7 +29,7 @@ int RunConfigurator(int argc, char** argv)
     const int terminationRequests = TTerminationRequests::Forward(); // before any thread exists
     SkinLib(); // the skin colour manager exists before any window
     QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false); // closing the window only hides it to the tray
+    QApplication::setQuitOnLastWindowClosed(false); // the window decides what its close does (frmMain)
 
     const platform::SingleInstanceLock instance(platform::kConfiguratorInstanceName);
     if (instance.state() == platform::SingleInstanceLock::State::HeldElsewhere) {

@@ -287,7 +287,7 @@ void TuiHook::RecordKeyboardMacroKeyEx()
 {
     FLastMacroKey.reset();
     FTotalMacroTime = 0;
-    FAllKeyState.fill(0);
+    FAllKeyState = {};
     FMacroKeyList.Clear();
     EnableKeyboard(&TuiHook::RecordMacroKeyExProc);
 }

@@ -143,6 +143,8 @@ private:
     void AddMacroKeyEntry(const TMACROKEYHOOK& entry);
     void AddMouseMacroKeyEntry(const TMOUSEMACROKEY& entry);
     bool AnyKeyDown(std::span<const uint32_t> vkCodes) const;
+    // The Ex recorder's held state of the key of `key` (its virtual key is below 256).
+    uint8_t& HeldState(const KyKeyboardHookEvent& key);
 
     QWidget* FOwner = nullptr;
     void* FOwnerKey = nullptr; // the owner the library calls back with
@@ -159,7 +161,10 @@ private:
     uint32_t FLastTimeMouseMacro = 0;
     uint32_t FTotalMacroTime = 0;
     std::optional<KyKeyboardHookEvent> FLastMacroKey; // empty until the Ex recorder's first event
-    std::array<uint8_t, 256> FAllKeyState{};          // Ex recorder: 1 while a recorded key is down
+    // Ex recorder: 1 while a recorded key is down, by extended flag and virtual key. The flag is part
+    // of the key: with NumLock off keypad 0 and . come as Insert and Delete without it, and are
+    // recorded as the keypad keys, beside the navigation block's own Insert and Delete.
+    std::array<std::array<uint8_t, 256>, 2> FAllKeyState{};
 
     // The mode of each hook, and a number that changes whenever the hook is removed, so that a
     // callback still on its way from before is passed on untouched instead of reaching a later mode.

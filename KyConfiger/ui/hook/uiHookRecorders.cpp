@@ -101,6 +101,11 @@ bool TuiHook::AnyKeyDown(std::span<const uint32_t> vkCodes) const
     return std::any_of(vkCodes.begin(), vkCodes.end(), [this](uint32_t vk) { return FKeysDown[vk]; });
 }
 
+uint8_t& TuiHook::HeldState(const KyKeyboardHookEvent& key)
+{
+    return FAllKeyState[ExtendedOf(key)][key.vkCode];
+}
+
 void TuiHook::HookKeyboardProc(int32_t hookCode, const KyKeyboardHookEvent& key, bool& swallow)
 {
     if (hookCode != 0)
@@ -224,14 +229,14 @@ void TuiHook::RecordMacroKeyProc(int32_t, const KyKeyboardHookEvent& key, bool& 
 
 void TuiHook::RecordMacroKeyExProc(int32_t, const KyKeyboardHookEvent& key, bool& swallow)
 {
-    if (!OnRecordKeyboardMacroKeyEx || key.vkCode >= FAllKeyState.size())
+    if (!OnRecordKeyboardMacroKeyEx || key.vkCode >= FAllKeyState[0].size())
         return;
     const bool down = IsDown(key);
     const int extended = ExtendedOf(key);
     if (FMacroKeyList.Count() > kMacroExEntryLimit) {
         // Full: no new key is taken, but a key still down keeps belonging to the recording, so that no
         // recorded press loses its release: its repeats are swallowed, its release is recorded.
-        if (FAllKeyState[key.vkCode] == 0)
+        if (HeldState(key) == 0)
             return;
         if (down) {
             swallow = true;
@@ -249,7 +254,7 @@ void TuiHook::RecordMacroKeyExProc(int32_t, const KyKeyboardHookEvent& key, bool
         if (!autoRepeat) {
             FLastMacroKey = key;
             if (!down)
-                FAllKeyState[key.vkCode] = 0;
+                HeldState(key) = 0;
             if (FTotalMacroTime != 0) {
                 FTotalMacroTime = std::min(FTotalMacroTime, kLongestDelayMs);
                 TMACROKEYHOOK delay;
@@ -259,9 +264,10 @@ void TuiHook::RecordMacroKeyExProc(int32_t, const KyKeyboardHookEvent& key, bool
         }
     }
 
-    if (FAllKeyState[key.vkCode] == 0) {
+    uint8_t& held = HeldState(key);
+    if (held == 0) {
         if (down)
-            FAllKeyState[key.vkCode] = 1;
+            held = 1;
         TMACROKEYHOOK entry;
         entry.nKeyType = 1;
         entry.nKeyState = down ? 1 : 0;

@@ -34,11 +34,20 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
 
-class MainWindowTest : public MainWindowFixture {};
+// The application runs as the configurator's does: a closed last window does not quit it.
+class MainWindowTest : public MainWindowFixture {
+protected:
+    MainWindowTest() { QApplication::setQuitOnLastWindowClosed(false); }
+    ~MainWindowTest() override { QApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed_); }
+
+private:
+    const bool quitOnLastWindowClosed_ = QApplication::quitOnLastWindowClosed();
+};
 
 // Each row: the stored count before hiding, whether the hint shows, the count afterwards.
 struct HintRow {
@@ -48,6 +57,28 @@ struct HintRow {
 };
 
 class CloseHint : public MainWindowTest, public ::testing::WithParamInterface<HintRow> {};
+
+// What the application's exec answers when the loop runs on past the bounded wait.
+constexpr int kStillRunning = 1;
+
+// Runs the application's event loop until something ends it, or at most 10 s (then kStillRunning).
+int ExecBounded()
+{
+    QTimer stillRunning;
+    stillRunning.setSingleShot(true);
+    QObject::connect(&stillRunning, &QTimer::timeout, [] { QCoreApplication::exit(kStillRunning); });
+    stillRunning.start(10000);
+    return QApplication::exec();
+}
+
+// The desktop's close request (Alt+F4, the taskbar's Close): the platform's close of the window.
+void RequestCloseFromTheDesktop(QWidget& window)
+{
+    ASSERT_NE(window.windowHandle(), nullptr);
+    window.windowHandle()->close();
+}
+
+class DesktopClose : public MainWindowTest, public ::testing::WithParamInterface<bool> {};
 
 } // namespace
 
@@ -176,15 +207,59 @@ TEST_F(MainWindowTest, WithoutANotificationAreaTheCloseButtonEndsTheConfigurator
     window.setTrayAvailable([] { return false; });
     window.show();
     QTimer::singleShot(0, &window, [&window] { QTest::mouseClick(window.FrameHeader1->KYCLOSE, Qt::LeftButton); });
-    QTimer stillRunning; // bounds the wait: the loop would otherwise run on
-    stillRunning.setSingleShot(true);
-    QObject::connect(&stillRunning, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    stillRunning.start(10000);
-    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(ExecBounded(), 0);
     EXPECT_FALSE(window.MlSkinPopupMessage1->isVisible());
     EXPECT_FALSE(window.CloseHintShowed());
     EXPECT_EQ(GetCloseHintCount(), 0);
     EXPECT_FALSE(monitor->receive().has_value());
+}
+
+// A close request from the desktop takes the close button's path: to the notification area with its
+// hint where there is one, the end of the configurator where there is none; the background program
+// is left running either way.
+TEST_P(DesktopClose, TakesTheCloseButtonsPath)
+{
+    const bool trayAvailable = GetParam();
+    auto monitor = platform::MessageEndpoint::open(platform::kMonitorWindowClass, platform::kMonitorWindowTitle);
+    ASSERT_NE(monitor, nullptr);
+    TTavrondCFG window(simulatedBus());
+    window.setTrayAvailable([trayAvailable] { return trayAvailable; });
+    window.show();
+    QTimer::singleShot(0, &window, [&window] {
+        RequestCloseFromTheDesktop(window);
+        QTimer::singleShot(0, [] { QCoreApplication::exit(kStillRunning); }); // unless it ended
+    });
+    EXPECT_EQ(ExecBounded(), trayAvailable ? kStillRunning : 0);
+    EXPECT_TRUE(window.isHidden());
+    EXPECT_EQ(window.Ending(), !trayAvailable);
+    EXPECT_EQ(window.MlSkinPopupMessage1->isVisible(), trayAvailable);
+    EXPECT_EQ(GetCloseHintCount(), trayAvailable ? 1 : 0);
+    EXPECT_FALSE(monitor->receive().has_value());
+    if (trayAvailable) { // and it comes back from there
+        window.ONRESTOREAPP();
+        EXPECT_TRUE(window.isVisible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(NotificationArea, DesktopClose, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "There" : "Missing"; });
+
+// Exit quits the application, which first asks every window to close: the shown window lets itself
+// go at once, without the close button's path and its hint.
+TEST_F(MainWindowTest, ExitWithTheWindowShownEndsTheConfiguratorWithoutTheHint)
+{
+    auto monitor = platform::MessageEndpoint::open(platform::kMonitorWindowClass, platform::kMonitorWindowTitle);
+    ASSERT_NE(monitor, nullptr);
+    TTavrondCFG window(simulatedBus());
+    window.setTrayAvailable([] { return true; });
+    window.show();
+    QTimer::singleShot(0, &window, [&window] { window.Exit1->trigger(); });
+    EXPECT_EQ(ExecBounded(), 0);
+    EXPECT_FALSE(window.MlSkinPopupMessage1->isVisible());
+    EXPECT_EQ(GetCloseHintCount(), 0);
+    const std::optional<platform::PostedMessage> posted = monitor->receive();
+    ASSERT_TRUE(posted.has_value());
+    EXPECT_EQ(posted->message, platform::WM_CLOSE);
 }
 
 TEST_F(MainWindowTest, ASingleOrADoubleClickOnTheTrayIconRestoresTheWindow)

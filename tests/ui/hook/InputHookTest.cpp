@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr uint32_t VK_A = 65, VK_B = 66, VK_K = 75, VK_L = 76, VK_M = 77, VK_LCONTROL = 162, VK_LEFT = 37;
+constexpr uint32_t VK_A = 65, VK_B = 66, VK_K = 75, VK_L = 76, VK_M = 77, VK_LCONTROL = 162, VK_LEFT = 37,
+                   VK_DELETE = 46;
 
 KyKeyboardHookEvent KeyEvent(uint32_t vk, bool down, uint32_t time, bool extended = false, uint32_t scan = 0)
 {
@@ -253,6 +254,17 @@ protected:
         return stopped.empty() ? std::vector<Entry>() : stopped.back();
     }
 
+    // Presses and releases A by turns, `events` times from 10 ms on, 20 ms apart, all recorded; the
+    // time of the next event. A library that calls back on the thread that enabled the hook reaches
+    // the component directly.
+    static uint32_t PressAndReleaseA(int events)
+    {
+        uint32_t time = 10;
+        for (int event = 0; event < events; ++event, time += 20)
+            EXPECT_EQ(SimHook_CallKeyboardNow(0, KY_WM_KEYDOWN, KeyEvent(VK_A, event % 2 == 0, time)), 1);
+        return time;
+    }
+
     std::unique_ptr<TuiHook> hook;
     std::vector<ExEvent> events;
     std::vector<std::vector<Entry>> stopped;
@@ -293,17 +305,7 @@ TEST_F(ExRecorder, AReleaseWhosePressCameBeforeTheRecordingIsRecorded)
 
 TEST_F(ExRecorder, PastFiveHundredEntriesOnlyTheKeysStillDownAreTaken)
 {
-    // A library that calls back on the thread that enabled the hook reaches the component directly.
-    uint32_t time = 10;
-    bool down = true;
-    auto callNow = [&] {
-        const int answer = SimHook_CallKeyboardNow(0, KY_WM_KEYDOWN, KeyEvent(VK_A, down, time));
-        time += 20;
-        down = !down;
-        return answer;
-    };
-    for (int event = 0; event < 251; ++event) // 1 entry, then 2 per event: 501, with A down last
-        ASSERT_EQ(callNow(), 1);
+    ASSERT_EQ(PressAndReleaseA(251), 5030u); // 1 entry, then 2 per event: 501, with A down last
     // Other keys are neither recorded nor swallowed now ...
     EXPECT_FALSE(Key(VK_B, true, 9000));
     EXPECT_FALSE(Key(VK_B, false, 9010));
@@ -319,6 +321,23 @@ TEST_F(ExRecorder, PastFiveHundredEntriesOnlyTheKeysStillDownAreTaken)
     ASSERT_EQ(entries.size(), 503u);
     EXPECT_EQ(std::vector<Entry>(entries.end() - 3, entries.end()),
               (std::vector<Entry>{KeyDown(VK_A), Delay(4030), KeyUp(VK_A)}));
+}
+
+TEST_F(ExRecorder, PastFiveHundredEntriesAHeldKeysKeypadTwinIsNotTaken)
+{
+    // Full with the navigation block's Delete (extended) held. Keypad . with NumLock off comes as
+    // Delete without the extended flag: another key, so neither taken nor swallowed, and it leaves
+    // the held Delete's release to the recording.
+    const uint32_t time = PressAndReleaseA(250); // 499 entries, A up last
+    EXPECT_TRUE(Key(VK_DELETE, true, time, true));
+    EXPECT_FALSE(Key(VK_DELETE, true, time + 100));
+    EXPECT_FALSE(Key(VK_DELETE, false, time + 120));
+    EXPECT_TRUE(Key(VK_DELETE, false, time + 200, true));
+    EXPECT_EQ(events.back(), (ExEvent{76, VK_DELETE, 0, 200, "DEL", "Up"}));
+    const std::vector<Entry> entries = StopAndTakeEntries();
+    ASSERT_EQ(entries.size(), 503u);
+    EXPECT_EQ(std::vector<Entry>(entries.end() - 3, entries.end()),
+              (std::vector<Entry>{Entry{1, 1, VK_DELETE, 1}, Delay(200), Entry{1, 0, VK_DELETE, 1}}));
 }
 
 TEST_F(ExRecorder, StopHandsOverTheListThenEmptiesItAndLetsKeysThrough)

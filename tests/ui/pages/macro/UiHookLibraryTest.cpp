@@ -16,6 +16,8 @@
 
 #include <linux/input-event-codes.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -254,5 +256,40 @@ TEST_F(UiHookLibrary, KeypadKeysAreRecordedAsKeypadKeysWithNumLockOnAndOff)
         sendKey(QEvent::KeyRelease, qtKey, evdev, Qt::NoModifier, QString(), false, time + 20);
         EXPECT_EQ(recorder.recorded, (std::vector<std::pair<int, int>>{{hidCode, 1}, {hidCode, 0}}));
         time += 100;
+    }
+}
+
+// With NumLock off keypad 0 and . come as Insert and Delete without the extended flag: each is held
+// apart from its navigation twin, whichever of the two is held while the other is tapped.
+TEST_F(UiHookLibrary, AKeypadKeyHeldBesideItsNavigationTwinKeepsItsOwnPressAndRelease)
+{
+    MacroRecorder recorder;
+    ASSERT_TRUE(recorder.component.DLLLoaded());
+    struct Key {
+        int evdev, qtKey, hidCode;
+        Qt::KeyboardModifiers modifiers;
+    };
+    quint64 time = 100;
+    auto send = [&](QEvent::Type type, const Key& key) {
+        sendKey(type, key.qtKey, key.evdev, key.modifiers, QString(), false, time);
+        time += 20;
+    };
+    for (const auto& navigation : testsupport::kNavigationInsertDelete) {
+        const auto keypad = std::find_if(std::begin(testsupport::kKeypadKeys), std::end(testsupport::kKeypadKeys),
+                                         [&](const auto& key) { return key.numLockOff == navigation.qtKey; });
+        ASSERT_NE(keypad, std::end(testsupport::kKeypadKeys));
+        const Key navigationKey{navigation.evdev, navigation.qtKey, navigation.hidCode, Qt::NoModifier};
+        const Key keypadKey{keypad->evdev, keypad->numLockOff, keypad->hidCode, Qt::KeypadModifier};
+        for (const auto& [held, tapped] : {std::pair(navigationKey, keypadKey), std::pair(keypadKey, navigationKey)}) {
+            SCOPED_TRACE(testing::Message() << "held " << held.hidCode << ", tapped " << tapped.hidCode);
+            recorder.recorded.clear();
+            send(QEvent::KeyPress, held);
+            send(QEvent::KeyPress, tapped);
+            send(QEvent::KeyRelease, tapped);
+            send(QEvent::KeyRelease, held);
+            const std::vector<std::pair<int, int>> expected{
+                {held.hidCode, 1}, {tapped.hidCode, 1}, {tapped.hidCode, 0}, {held.hidCode, 0}};
+            EXPECT_EQ(recorder.recorded, expected);
+        }
     }
 }
