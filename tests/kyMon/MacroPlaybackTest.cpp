@@ -20,6 +20,9 @@ Json macroKey(uint8_t hidcode, const std::string& macroId, int way, int times = 
 
 class PlaybackHarness : public KyCtrlHarness {
 public:
+    // The playback thread stamps its reports into the members below: it ends before they go.
+    ~PlaybackHarness() { ctrl.reset(); }
+
     void startWithMacros(Json macros, Json keymaps)
     {
         writeMacros(std::move(macros));
