@@ -56,7 +56,6 @@ void readMacroRecord(const CJsonObject& entry, MacroRecord& record)
 {
     entry.readText("id", record.id, kMaxIdLength);
     entry.readText("name", record.name, kMaxNameLength);
-    size_t noStepLeftOut = 0;
-    record.items = readRecordList<MacroItem>(entry, "items", readMacroItem, kNoListLimit, noStepLeftOut);
+    record.items = readRecordList<MacroItem>(entry, "items", readMacroItem);
     record.itemCount = static_cast<int32_t>(record.items.size());
 }

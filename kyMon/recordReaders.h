@@ -22,8 +22,6 @@
 inline constexpr size_t kMaxKeymapsPerMode = 255 + 255 + 12;
 // Far more macros than anybody records or imports; about 10 MB of records.
 inline constexpr size_t kMaxMacros = 10000;
-// Macro steps are not cut: a step costs 32 bytes, less than the parser already spends on its element.
-inline constexpr size_t kNoListLimit = std::numeric_limits<size_t>::max();
 
 // Runs a load (`read`, 1 or 0). When its memory cannot be had, the file is unreadable, as a damaged
 // one is: `unload` drops what was read and marks the object not loaded, one line names `reader`, and
@@ -51,4 +49,13 @@ std::vector<Record> readRecordList(const CJsonObject& parent, const char* key, R
         element = element.nextElement();
     }
     return records;
+}
+
+// Every element of the list: for macro steps, which are not cut, since a step costs 32 bytes, less than
+// the parser already spends on its element.
+template <typename Record, typename Reader>
+std::vector<Record> readRecordList(const CJsonObject& parent, const char* key, Reader readOne)
+{
+    size_t none = 0;
+    return readRecordList<Record>(parent, key, readOne, std::numeric_limits<size_t>::max(), none);
 }

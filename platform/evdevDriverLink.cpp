@@ -371,13 +371,19 @@ private:
         wake();
     }
 
+    // When a refused grab of `keyboard` is to be tried again; none when no grab waits for a retry.
+    std::optional<RetryBackoff::Clock::time_point> grabRetryAtLocked(const OpenKeyboard& keyboard) const
+    {
+        if (!keymapSet_ || keyboard.grabbed)
+            return std::nullopt;
+        return keyboard.grabRetry.retryAt();
+    }
+
     // Tries again the grabs whose retry is due.
     void retryGrabsLocked()
     {
-        if (!keymapSet_)
-            return;
         for (const auto& keyboard : devices_)
-            if (!keyboard->grabbed && keyboard->grabRetry.retryAt())
+            if (grabRetryAtLocked(*keyboard))
                 tryGrabLocked(*keyboard);
     }
 
@@ -385,10 +391,9 @@ private:
     int grabRetryTimeoutLocked() const
     {
         std::optional<RetryBackoff::Clock::time_point> next;
-        if (keymapSet_)
-            for (const auto& keyboard : devices_)
-                if (const auto at = keyboard->grabRetry.retryAt(); at && !keyboard->grabbed)
-                    next = next ? std::min(*next, *at) : *at;
+        for (const auto& keyboard : devices_)
+            if (const auto at = grabRetryAtLocked(*keyboard))
+                next = next ? std::min(*next, *at) : *at;
         if (!next)
             return -1;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(*next - RetryBackoff::Clock::now());

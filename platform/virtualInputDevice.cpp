@@ -164,13 +164,15 @@ bool VirtualInputDevice::tapKey(std::uint16_t code, bool shifted)
     if (!sink_)
         return false;
     auto isShift = [](std::uint16_t key) { return key == KEY_LEFTSHIFT || key == KEY_RIGHTSHIFT; };
-    // What the reports hold and would change the key: up before it, in the order the reports' own
-    // releases take (other keys, then modifiers), and down again after it in the reverse order.
+    // What the reports hold and would change the key: the key itself, and every modifier but a Shift
+    // the key needs. Up before it, in the order the reports' own releases take (other keys, then
+    // modifiers), and down again after it in the reverse order.
     std::vector<std::uint16_t> lifted;
-    for (const bool modifiers : {false, true})
-        for (std::uint16_t key : keysDown_)
-            if (isModifierKey(key) == modifiers && (modifiers ? !(shifted && isShift(key)) : key == code))
-                lifted.push_back(key);
+    if (!isModifierKey(code) && keysDown_.contains(code))
+        lifted.push_back(code);
+    for (std::uint16_t key : keysDown_)
+        if (isModifierKey(key) && !(shifted && isShift(key)))
+            lifted.push_back(key);
     const bool pressShift = shifted && std::none_of(keysDown_.begin(), keysDown_.end(), isShift);
     std::vector<input_event> out;
     for (std::uint16_t key : lifted)

@@ -69,7 +69,7 @@ private:
     void writeStoredKey(int slot, const TKEYMAP& keyMap, TStoredKeyWrite how);
     void writeSwitchKey(int slot, const TKEYMAP& keyMap, bool pauseAfterKeyMap);
     void writeRelatedProfiles();
-    void writeMacroKey(int slot, const TKEYMAP& keyMap, int pauseAfterContent);
+    void writeMacroKey(int slot, const TKEYMAP& keyMap, int pauseBeforeContent);
     int comboSlotOf(const TKEYMAP& keyMap);
     int macroSlotOf(const TKEYMAP& keyMap);
     TMACRO macroOf(const QString& macroId) const;
