@@ -220,17 +220,15 @@ void CKyCtrl::closeHandle(std::shared_ptr<platform::DriverHandle>& handle, int32
 
 void CKyCtrl::closeReadHandleOf(const std::shared_ptr<platform::DriverHandle>& handle)
 {
-    bool current = false;
-    {
-        std::lock_guard lock(handleLock);
-        current = handle && handle == hCtrlRead;
+    if (!handle)
+        return;
+    std::lock_guard lock(handleLock);
+    if (handle == hCtrlRead) {
+        hCtrlRead.reset();
+        readOpen = 0;
     }
-    if (current) {
-        closeKyCtrlRead();
-    } else if (handle) {
-        handle->close(); // replaced already, so closed already: closing again only makes sure
-        debugLog("CKyCtrl::closeKyCtrlRead success \n");
-    }
+    handle->close(); // a handle replaced already was closed already: closing again only makes sure
+    debugLog("CKyCtrl::closeKyCtrlRead success \n");
 }
 
 std::shared_ptr<platform::DriverHandle> CKyCtrl::controlHandle() const

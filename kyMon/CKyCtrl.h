@@ -9,6 +9,9 @@
 //   none of them waits for a read thread, so a profile switch on a read thread cannot deadlock. A read
 //   thread's opening of the read handle and its closing of the handles after a read error take
 //   `controlLock` too.
+// - A read thread takes the read handle in one step with its look at it (under `handleLock`, or
+//   with its reopening under `controlLock`), and closes only the handle it read on: it never closes
+//   a handle that a later start opened.
 // - The profile in force is an unchangeable snapshot; a control operation changes a copy and puts it
 //   in force under `profileLock`, so key actions use key maps by reference. The macro library's loads
 //   and look-ups are kept apart by `macroLock`.
@@ -57,6 +60,14 @@ enum MacroWay : int32_t { kPlayOnce = 0, kPlayTimes = 1, kToggle = 2, kWhileHeld
 size_t waitForStepDeadline(std::initializer_list<platform::WaitableEvent*> events,
                            std::chrono::steady_clock::time_point deadline);
 
+// The steps of a read thread's loop at which `KyCtrlSystem::readStep` is called.
+enum class ReadStep {
+    TakeHandle, // about to take the handle for the next read
+    Reopen,     // found no read handle open: about to open one under the control lock
+    Read,       // about to read on the handle it took
+    Close,      // woken by the stop or the quit: about to close the handle it read on
+};
+
 // What the controller uses of the system. Tests hand in simulated parts and a pause that records.
 struct KyCtrlSystem {
     platform::DriverLink& driver;
@@ -78,6 +89,9 @@ struct KyCtrlSystem {
     // Called on the sending thread with each report as it is queued for the virtual device;
     // measurements and tests use it.
     CHidOutput::SendProbe reportSent = {};
+    // Called by a read thread at each step of its loop; tests hold a thread there to put control
+    // operations between two steps.
+    std::function<void(ReadStep)> readStep = [](ReadStep) {};
 };
 
 class CKyCtrl {
@@ -142,7 +156,8 @@ private:
     std::shared_ptr<platform::DriverHandle> readHandle() const;
     bool isCtrlOpen() const;
     bool isReadOpen() const;
-    // Closes the read handle that `handle` was, unless it has been replaced already.
+    // Closes `handle`, and forgets it as the read handle when it still is that, in one step: a handle
+    // that a later start opened is never closed here.
     void closeReadHandleOf(const std::shared_ptr<platform::DriverHandle>& handle);
     void clearDriverKeymap();
     // StopMon when the driver may hold a key map of ours.
@@ -162,9 +177,13 @@ private:
     void driverReadThread();
     // Reads until the reads are stopped (true) or the controller quits (false).
     bool readUntilStopped(platform::DriverRequest& request, platform::KeyEventBytes& buffer);
-    // Opens the read handle again for the next read; false when the reads were stopped meanwhile.
-    bool reopenRead();
-    // A read failed: the reads end and both handles close until the next start.
+    // The read handle for the next read, taken as one step with the look at it, or with its reopening
+    // under the control lock. Null when the reads end here: stopped meanwhile, or the open failed.
+    std::shared_ptr<platform::DriverHandle> handleForNextRead();
+    std::shared_ptr<platform::DriverHandle> reopenRead();
+    // The reads end and both handles close until the next start; under the control lock.
+    void endReadsLocked(int status);
+    // A read on `handle` failed: the reads end, unless a later start replaced the handle already.
     void endReadsAfterError(const std::shared_ptr<platform::DriverHandle>& handle, int status);
     // The event of the read with `ticket`, applied in its turn.
     void processInTurn(ReadOrder::Ticket ticket, const KeyEvent& event);

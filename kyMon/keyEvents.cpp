@@ -42,14 +42,14 @@ bool CKyCtrl::readUntilStopped(platform::DriverRequest& request, platform::KeyEv
             debugLog("just break data loop\n");
             return true;
         }
-        if (!isReadOpen() && !reopenRead())
+        system_.readStep(ReadStep::TakeHandle);
+        const auto handle = handleForNextRead();
+        if (!handle)
             return true;
-        const auto handle = readHandle();
+        system_.readStep(ReadStep::Read);
         int status = platform::kDriverInvalidHandle;
-        const ReadOrder::Ticket ticket = readOrder.issue([&] {
-            if (handle)
-                status = handle->controlOverlapped(platform::IOCTL_GET_KEYMAP_EVENT, buffer, request);
-        });
+        const ReadOrder::Ticket ticket = readOrder.issue(
+            [&] { status = handle->controlOverlapped(platform::IOCTL_GET_KEYMAP_EVENT, buffer, request); });
         if (status == platform::kDriverSuccess) {
             processInTurn(ticket, platform::decodeKeyEvent(buffer));
             continue;
@@ -64,10 +64,12 @@ bool CKyCtrl::readUntilStopped(platform::DriverRequest& request, platform::KeyEv
         switch (platform::waitForAny({&evQuit, &evReadStop, &request.completion()})) {
         case 0:
             readOrder.done(ticket);
+            system_.readStep(ReadStep::Close);
             closeReadHandleOf(handle);
             return false;
         case 1:
             readOrder.done(ticket);
+            system_.readStep(ReadStep::Close);
             closeReadHandleOf(handle);
             debugLog("just break data loop\n");
             return true;
@@ -82,17 +84,40 @@ bool CKyCtrl::readUntilStopped(platform::DriverRequest& request, platform::KeyEv
     }
 }
 
-bool CKyCtrl::reopenRead()
+std::shared_ptr<platform::DriverHandle> CKyCtrl::handleForNextRead()
+{
+    {
+        std::lock_guard lock(handleLock);
+        if (hCtrlRead)
+            return hCtrlRead;
+    }
+    system_.readStep(ReadStep::Reopen);
+    return reopenRead();
+}
+
+std::shared_ptr<platform::DriverHandle> CKyCtrl::reopenRead()
 {
     // Under the control lock, against a StopMon that stops the reads and closes the read handle: the
-    // handle opens before it (and it closes the handle) or not at all.
+    // handle opens before it (and it closes the handle) or not at all. The handle is taken under the
+    // same lock, so no StopMon comes between its opening and its taking.
     std::lock_guard control(controlLock);
     if (evReadStop.isSet()) {
         debugLog("just break data loop\n");
-        return false;
+        return nullptr;
     }
-    openKyCtrlRead();
-    return true;
+    if (!isReadOpen() && !openKyCtrlRead()) {
+        endReadsLocked(platform::kDriverInvalidHandle);
+        return nullptr;
+    }
+    return readHandle();
+}
+
+void CKyCtrl::endReadsLocked(int status)
+{
+    closeKyCtrlRead();
+    closeKyCtrl();
+    evReadStart.reset();
+    debugLog("Error reading file,code:%d\n", status);
 }
 
 void CKyCtrl::endReadsAfterError(const std::shared_ptr<platform::DriverHandle>& handle, int status)
@@ -101,12 +126,11 @@ void CKyCtrl::endReadsAfterError(const std::shared_ptr<platform::DriverHandle>& 
     // to clear the key map; and a read handle that a later start replaced was closed already, so the
     // handles that start opened are not this error's to close.
     std::lock_guard control(controlLock);
-    const bool current = !handle || handle == readHandle();
-    closeReadHandleOf(handle);
-    if (current) {
-        closeKyCtrl();
-        evReadStart.reset();
+    if (handle == readHandle()) {
+        endReadsLocked(status);
+        return;
     }
+    closeReadHandleOf(handle);
     debugLog("Error reading file,code:%d\n", status);
 }
 

@@ -17,12 +17,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kymontest {
@@ -146,6 +148,65 @@ inline Json delayStep(int ms)
     return {{"itemType", 2}, {"delayms", ms}};
 }
 
+// Holds the first read thread that comes to a chosen step of its loop until the test lets it go, and
+// then tells which steps that thread comes to; so a test puts control operations between two steps.
+class ReadStepGate {
+public:
+    // The controller's `readStep`.
+    void at(ReadStep step)
+    {
+        std::unique_lock lock(mutex_);
+        if (armed_ && step == holdAt_ && held_ == std::thread::id{}) {
+            held_ = std::this_thread::get_id();
+            changed_.notify_all();
+            changed_.wait(lock, [&] { return letGo_; });
+        } else if (letGo_ && held_ == std::this_thread::get_id()) {
+            stepsAfterLetGo_.push_back(step);
+            changed_.notify_all();
+        }
+    }
+
+    void holdNext(ReadStep step)
+    {
+        std::lock_guard lock(mutex_);
+        holdAt_ = step;
+        armed_ = true;
+    }
+    // False after a generous limit, so that a broken build fails instead of hanging.
+    bool waitUntilHeld()
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, kLimit, [&] { return held_ != std::thread::id{}; });
+    }
+    // Lets the held thread go on, and holds none from then on.
+    void letGo()
+    {
+        std::lock_guard lock(mutex_);
+        letGo_ = true;
+        changed_.notify_all();
+    }
+    // Waits until the thread let go comes to one of `steps`.
+    bool waitUntilLetGoReaches(std::initializer_list<ReadStep> steps)
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, kLimit, [&] {
+            return std::any_of(stepsAfterLetGo_.begin(), stepsAfterLetGo_.end(), [&](ReadStep reached) {
+                return std::find(steps.begin(), steps.end(), reached) != steps.end();
+            });
+        });
+    }
+
+private:
+    static constexpr auto kLimit = std::chrono::seconds(10);
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool armed_ = false;
+    ReadStep holdAt_ = ReadStep::TakeHandle;
+    std::thread::id held_;
+    bool letGo_ = false;
+    std::vector<ReadStep> stepsAfterLetGo_;
+};
+
 class KyCtrlHarness {
 public:
     testsupport::TempDataFolder folder;
@@ -155,6 +216,7 @@ public:
     std::shared_ptr<RecordingDevice> keyboard = std::make_shared<RecordingDevice>();
     std::unique_ptr<testsupport::SimulatedHidController> hid;
     RecordingTyping typing;
+    ReadStepGate readGate;
     std::unique_ptr<CKyCtrl> ctrl;
 
     KyCtrlHarness()
@@ -177,6 +239,7 @@ public:
 
     ~KyCtrlHarness()
     {
+        readGate.letGo(); // a test that failed early may leave a read thread held
         ctrl.reset();
         platform::setDebugSink(previousSink_);
     }
@@ -190,6 +253,7 @@ public:
             posts_.push_back({message, wParam, currentProfileIdInSettings()});
         };
         system.pause = [this](std::chrono::milliseconds duration) { onPause(duration); };
+        system.readStep = [this](ReadStep step) { readGate.at(step); };
         system.reportSent = [this](const ActionReport& report) {
             std::lock_guard lock(mutex_);
             sent_.push_back(describeAction(report));

@@ -147,6 +147,28 @@ TEST_F(KyCtrl, StopMonClearsTheKeyMapEvenAfterAReadErrorClosedTheHandles)
     EXPECT_EQ(driver.openHandles(), 0);
 }
 
+TEST_F(KyCtrl, AReadHandleThatCannotBeOpenedAgainEndsTheReadsUntilTheNextStart)
+{
+    make();
+    startWith(writeProfile("p.ky", "{P}", mouseKeys()));
+
+    // One read fails and closes the handles; the other thread's read ends with them, and its open of a
+    // new read handle fails.
+    driver.failNextCall(platform::IOCTL_GET_KEYMAP_EVENT, platform::kDriverDeviceFailure);
+    driver.failNextOpen(platform::DriverOpenMode::Overlapped, platform::kDriverNotFound);
+    driver.setKeysDown({});
+    const std::string failedOpen = "CKyCtrl::openKyCtrlRead Failed open KyCtrlRead device";
+    for (int i = 0; i < 10000 && !logged(failedOpen); ++i)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(logged(failedOpen));
+    EXPECT_EQ(driver.pendingReads(), 0u);
+    EXPECT_EQ(driver.openHandles(), 0);
+
+    startWith();
+    keysDown({0x04});
+    EXPECT_EQ(reports(1), (std::vector<std::string>{"mouse b=1 x=0 y=0 w=0"}));
+}
+
 TEST_F(KyCtrl, StopMonLetsGoOfHeldButtonsAndForgetsHeldKeys)
 {
     make();
@@ -307,6 +329,57 @@ TEST_F(KyCtrl, ReloadLoadsTheProfileTheSettingsFileNames)
     keysDown({0x07});
     EXPECT_EQ(reports(3), (std::vector<std::string>{"mouse b=1 x=0 y=0 w=0", "mouse b=0 x=0 y=0 w=0",
                                                     "consumer 00e9"}));
+}
+
+TEST_F(KyCtrl, ARestartWhileAReadThreadIsClosingItsHandleKeepsTheNewHandleOpen)
+{
+    const auto profile = writeProfile("a.ky", "{A}", mouseKeys());
+    make();
+    startWith(profile);
+
+    // The restart's stop wakes both reads; one of them is held before it closes the handle it read on
+    // until the restart has opened the new read handle, and even until a key went down on it.
+    readGate.holdNext(ReadStep::Close);
+    whenPausing = [this](std::chrono::milliseconds) { EXPECT_TRUE(readGate.waitUntilHeld()); };
+    ASSERT_EQ(ctrl->StartMon(), 1);
+    whenPausing = nullptr;
+    ASSERT_TRUE(driver.waitForPendingReads(1));
+    driver.setKeysDown({testsupport::SimulatedDriver::reportedKey(0x04)});
+    ASSERT_TRUE(driver.waitForPendingReads(1));
+    readGate.letGo();
+
+    // The held thread closes only the old handle: both read on the new one, and the key stays down.
+    ASSERT_TRUE(driver.waitForPendingReads(2));
+    EXPECT_EQ(sent(), (std::vector<std::string>{"mouse b=1 x=0 y=0 w=0"}));
+    keysDown({});
+    EXPECT_EQ(reports(2), (std::vector<std::string>{"mouse b=1 x=0 y=0 w=0", "mouse b=0 x=0 y=0 w=0"}));
+}
+
+TEST_F(KyCtrl, ARestartWhileAReadThreadIsTakingItsHandleKeepsTheRemapping)
+{
+    const auto profile = writeProfile("a.ky", "{A}", mouseKeys());
+    make();
+    startWith(profile);
+
+    // A read thread back from an event is held before it takes its handle for the next read; it goes
+    // on once the restart has closed the old handles and before it opens the new ones.
+    readGate.holdNext(ReadStep::TakeHandle);
+    driver.setKeysDown({});
+    ASSERT_TRUE(readGate.waitUntilHeld());
+    whenPausing = [this](std::chrono::milliseconds duration) {
+        if (duration != 5ms)
+            return;
+        readGate.letGo();
+        EXPECT_TRUE(readGate.waitUntilLetGoReaches({ReadStep::Reopen, ReadStep::Read}));
+    };
+    ASSERT_EQ(ctrl->StartMon(), 1);
+    whenPausing = nullptr;
+
+    // Both reads go on with the handles the restart opened, and the control handle stays open.
+    ASSERT_TRUE(driver.waitForPendingReads(2));
+    EXPECT_EQ(driver.openHandles(), 2);
+    keysDown({0x05});
+    EXPECT_EQ(reports(1), (std::vector<std::string>{"mouse b=2 x=0 y=0 w=0"}));
 }
 
 TEST_F(KyCtrl, ControlOperationsFromSeveralThreadsNeitherOverlapNorDeadlock)
